@@ -6,6 +6,7 @@
 #include "drune/objs.h"
 #include "drune/scenes.h"
 #include "drune/systems/fader.h"
+#include "gameinput.h"
 #include "korri/backgrounds/bgnames.h"
 #include "korri/block.h"
 #include "korri/kit/oam.h"
@@ -56,6 +57,20 @@ void show(Page& page, const char* heading, const char* lines) {
     oc::showButton(215, 135, 1);
     drune::scenes::display = kDisplayBg0 | kDisplayBg3 | kDisplaySprites | kObj1D;
     drune::systems::fader::fadeIn(kFadeSpeed, false);
+}
+
+void blank() {
+    drune::scenes::display = kObj1D;
+    drune::systems::fader::fadeValue = 256;
+}
+
+bool black() { return drune::systems::fader::fadeValue > 255; }
+
+bool answered() {
+    if (!gameinput::menukeyHit(korri::input::kiA, 0) && !gameinput::menukeyHit(korri::input::kiB, 0)) return false;
+    oc::hideButton();
+    drune::systems::fader::fadeOut(kFadeSpeed, 0, false);
+    return true;
 }
 
 void draw(int64_t frames) {

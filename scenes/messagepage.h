@@ -27,4 +27,12 @@ void show(Page& page, const char* heading, const char* lines);
 // count, and the button is drawn.
 void draw(int64_t frames);
 
+// A page's scene: it starts on a black, empty screen (blank), puts its page
+// up once the screen is black, waits until the player confirms or cancels
+// (answered: the button goes and the page fades out) and goes on once the
+// screen is black again.
+void blank();
+bool black();
+bool answered();
+
 }  // namespace scenes::messagepage

@@ -258,6 +258,7 @@ void matchSequences() {
 
 void updateMenu() {
     NewTitleVars& t = v();
+    look::dropNoticeAtKey();
     if (held(gameinput::gkLook)) {
         matchSequences();
         return;
@@ -372,6 +373,10 @@ void controlsClosed() {
     t.state = tsOptionsFadeIn;
     t.menuFadeTarget = 256;
     look::setStars(kStarsHidden);
+    if (systems::overlay::controlspopup::saveFailed()) look::showNotice(txtSettingsSaveFailed, kNoticeOptions);
+    // The popup slid out to its hidden place, whose last rows still reach
+    // onto the screen: closed, its window goes with it.
+    systems::overlay::setOverlayImpl(systems::overlay::okNone);
 }
 
 void updateState() {
@@ -643,13 +648,20 @@ void erase() {
 
 void eraseYes() {
     NewTitleVars& t = v();
-    savedata::erase(activeFile());
-    selectedSummary() = {};
-    selectedSummary().playerState = 4;
+    const bool erased = savedata::erase(activeFile());
+    if (erased) {
+        selectedSummary() = {};
+        selectedSummary().playerState = 4;
+    }
     menu::buildMain();
+    t.eraseMode = false;
+    if (!erased) {
+        // Nothing was erased: the card stays as it is, and a line says so.
+        look::showNotice(txtEraseFailed, kNoticeMain);
+        return;
+    }
     t.cardShake = 0x380;
     t.cardShakeDecay = 0x19;
-    t.eraseMode = false;
     sound(kSfxErased);
     t.refreshCard = true;
 }

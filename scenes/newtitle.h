@@ -124,6 +124,10 @@ struct CardFigure {
 
 enum StarLook : uint8_t { kStarsSemi = 0, kStarsOpaque = 1, kStarsHidden = 2 };
 
+// The list a notice line stands with: none, the main menu (over it), the
+// options (under them).
+enum NoticeList : uint8_t { kNoticeNone = 0, kNoticeMain = 1, kNoticeOptions = 2 };
+
 // Everything the scene draws holds its tiles and palettes here.
 struct TitleLook {
     OBJ_ATTR heroUpper{};
@@ -146,6 +150,7 @@ struct TitleLook {
     char titleText[32] = {}, locationText[64] = {}, timeText[24] = {}, countText[12] = {}, totalText[12] = {},
          percentText[12] = {};
     drune::labels::Label eraseLines[3] = {};
+    drune::labels::Label notice{};
     bool logoBanksTaken = false;
 };
 
@@ -183,6 +188,10 @@ struct NewTitleVars {
     bool controlsFromOptions = false;
     scenes::pda::widget_statbox::Statbox statbox{};  // kind 2, beside the controls popup
     bool missionReturn = false;
+    // A line that tells the player what could not be done (the file was not
+    // erased, the settings were not saved), shown with its list until the
+    // next key pressed there.
+    uint8_t notice = kNoticeNone;
     TitleLook look{};
 };
 

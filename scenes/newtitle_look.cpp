@@ -16,11 +16,13 @@
 #include "drune/systems/visuals.h"
 #include "drune/translations/translations.h"
 #include "drune/utils.h"
+#include "gameinput.h"
 #include "korri/backgrounds/bgdata.h"
 #include "korri/backgrounds/bgnames.h"
 #include "korri/block.h"
 #include "korri/graphics/gfxnames.h"
 #include "korri/graphics/playergfx.h"
+#include "korri/input.h"
 #include "korri/irq.h"
 #include "korri/kit/obj_pal_banks.h"
 #include "korri/kit/obj_tile_manager.h"
@@ -78,6 +80,12 @@ constexpr unsigned kInk = 5, kShadow = 6, kDimInk = 7, kDimShadow = 8, kTabInk =
 constexpr int kTabColour = 9, kTabColourCount = 3;
 constexpr int kTabColoursAt = 64;  // in the title's colours, after the logo's four sets
 enum CardIcon { kIconFriends = 0, kIconPawstars = 1, kIconPercent = 2 };
+
+// The notice line: over the main menu, or under the options' band (clear of
+// the rows that fade out below it), in the erase question's warning colour.
+constexpr int kNoticeMainY = 98, kNoticeOptionsY = 152;
+constexpr int kNoticeSprites = 9;
+constexpr unsigned kNoticeInk = 5, kNoticeShadow = 8;
 
 constexpr int kFriendTotal = 67;
 constexpr int kLocationMaxWidth = 100, kLocationCutWidth = 89;
@@ -367,7 +375,7 @@ void setUp() {
 void tearDown() {
     TitleLook& l = look();
     for (labels::Label* label : {&l.cardTitle, &l.cardLocation, &l.cardTime, &l.cardCount, &l.cardTotal, &l.cardPercent,
-                                 &l.eraseLines[0], &l.eraseLines[1], &l.eraseLines[2]})
+                                 &l.eraseLines[0], &l.eraseLines[1], &l.eraseLines[2], &l.notice})
         labels::destroy(label);
     for (const OBJ_ATTR* o : {&l.heroUpper, &l.heroLower, &l.logo, &l.star, &l.exhaust, &l.exhaustTail, &l.cardFrame,
                               &l.tab, &l.tabMark, &l.cardIcon, &l.figures[0].obj, &l.figures[1].obj})
@@ -498,6 +506,24 @@ void renderEraseTexts() {
     }
 }
 
+void showNotice(uint16_t textId, NoticeList list) {
+    v().notice = list;
+    if (list == kNoticeNone) return;
+    labels::Label& label = look().notice;
+    const bool options = list == kNoticeOptions;
+    labels::init(&label, 0, options ? kNoticeOptionsY : kNoticeMainY, kSmall16x8, kNoticeSprites,
+                 drune::translations::getText(textId), &SmallFont, kNoticeInk, kNoticeShadow, 0, arabic());
+    setLabelBank(label, static_cast<int>(v().menu.normalPal));
+    labels::alignCenter(&label, static_cast<int>(options ? menu::kOptionsCentreX : menu::kMainCentreX));
+    labels::render(&label);
+}
+
+void dropNoticeAtKey() {
+    const gameinput::PlayerControls& c = gameinput::controls[0];
+    if ((c.keysNow & ~c.keysBefore) || (korri::input::keyCurrState & ~korri::input::keyPrevState))
+        v().notice = kNoticeNone;
+}
+
 // ---------------------------------------------------------------- drawing
 
 void draw() {
@@ -582,6 +608,11 @@ void draw() {
         drawCard();
     if (t.eraseMode)
         for (labels::Label& line : l.eraseLines) labels::draw(&line);
+    // The notice once its list has faded in (it is drawn opaque), and while
+    // the options fade away to another screen.
+    if ((t.notice == kNoticeMain && s == tsMenu) ||
+        (t.notice == kNoticeOptions && (s == tsOptions || s == tsFadingOut)))
+        labels::draw(&l.notice);
     if (t.blackoutOneFrame) t.blackout = t.blackoutOneFrame = false;
     scenes::pda::widget_statbox::draw(&t.statbox);
     // drawScene writes the display shadow after this draw: line 0's layers.

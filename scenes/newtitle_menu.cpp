@@ -234,9 +234,23 @@ bool selectNext(int direction) {
     return false;
 }
 
+namespace {
+
+// The options are saved as the list closes. When they could not be, a line
+// says so where the player goes on: the main menu, the list again after the
+// controls, or the list fading away to another screen.
+void saveOptions() {
+    if (savedata::saveOptions()) return;
+    const bool toMain = vars->state == tsControlsFade && !vars->controlsFromOptions;
+    look::showNotice(txtSettingsSaveFailed, toMain ? kNoticeMain : kNoticeOptions);
+}
+
+}  // namespace
+
 void updateOptions() {
     using gameinput::menukeyHit, gameinput::menukeyRepeated;
     using korri::input::kiDown, korri::input::kiUp, korri::input::kiLeft, korri::input::kiRight;
+    look::dropNoticeAtKey();
     TitleMenu& menu = m();
     const gameinput::PlayerControls& c = gameinput::controls[0];
     const uint32_t hits = c.keysNow & ~c.keysBefore;
@@ -244,7 +258,7 @@ void updateOptions() {
     if ((hits >> gameinput::gkConfirm & 1 || hits >> gameinput::gkPause & 1) && item.select) {
         item.select();
         drune::audio::playSound(kSfxConfirm);
-        if (vars->state != tsOptions) savedata::saveOptions();
+        if (vars->state != tsOptions) saveOptions();
         return;
     }
     if (menukeyRepeated(kiLeft, 0) && item.left) {
@@ -287,7 +301,7 @@ void updateOptions() {
     } else if (hits >> gameinput::gkCancel & 1 || hits >> gameinput::gkAbort & 1) {
         vars->menuFadeTarget = 0;
         vars->state = tsControlsFade;
-        savedata::saveOptions();
+        saveOptions();
         return;
     }
     if (moved) drune::audio::playSound(kSfxCursor);

@@ -100,6 +100,10 @@ void updateFigures();
 void cutLocation(char* text, std::size_t capacity);
 // The three erase-question lines, rendered in the current language.
 void renderEraseTexts();
+// Puts up the line that tells what could not be done, with its list; it goes
+// at the next key pressed there (dropNoticeAtKey) or when another replaces it.
+void showNotice(uint16_t textId, NoticeList list);
+void dropNoticeAtKey();
 void setFigurePalettes(int64_t playerPalette, int64_t secondPalette);
 
 void draw();

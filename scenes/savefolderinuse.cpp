@@ -1,9 +1,7 @@
 #include "scenes/savefolderinuse.h"
 
 #include "drune/scenes.h"
-#include "drune/systems/fader.h"
 #include "drune/translations/translations.h"
-#include "gameinput.h"
 #include "korri/platform.h"
 #include "korri/modules.h"
 #include "scenes/messagepage.h"
@@ -15,17 +13,9 @@ constinit State state;
 
 namespace {
 
-namespace fader = drune::systems::fader;
-
-constexpr int kFadeSpeed = 16;
-constexpr uint16_t kObj1D = 0x40;
-
-bool faded() { return fader::fadeValue > 255; }
-
 void show() {
     state = {};
-    drune::scenes::display = kObj1D;
-    fader::fadeValue = 256;
+    messagepage::blank();
 }
 
 void hide() {
@@ -37,20 +27,16 @@ void update() {
     ++state.timer;
     switch (state.step) {
         case stStart:
-            if (!faded()) break;
+            if (!messagepage::black()) break;
             messagepage::show(state.page, drune::translations::getText(txtSaveFolderInUseTitle),
                               drune::translations::getText(txtSaveFolderInUse));
             state.step = stShown;
             break;
         case stShown:
-            if (gameinput::menukeyHit(korri::input::kiA, 0) || gameinput::menukeyHit(korri::input::kiB, 0)) {
-                systems::overlay::overlaycommon::hideButton();
-                fader::fadeOut(kFadeSpeed, 0, false);
-                state.step = stLeaving;
-            }
+            if (messagepage::answered()) state.step = stLeaving;
             break;
         case stLeaving:
-            if (!faded()) break;
+            if (!messagepage::black()) break;
             state.step = stDone;
             if (auto quit = korriMem()->services.quit) quit();
             break;

@@ -189,13 +189,14 @@ std::string gameInputConfigText() {
     return korri::inifile::write(doc);
 }
 
-void saveGameInputConfig() {
-    if (!filebackup::mayOverwrite(keptFile())) return;
+bool saveGameInputConfig() {
+    if (!filebackup::mayOverwrite(keptFile())) return false;
     const korri::platform::FileText result = korri::platform::writeFile(filePath.c_str(), gameInputConfigText());
     if (result.ok)
         korri::log("Wrote " + filePath);
     else
         korri::log("Failed to save " + filePath + ": " + result.failure());
+    return result.ok;
 }
 
 }  // namespace gameinput

@@ -18,6 +18,7 @@ void loadGameInputConfig();
 bool applyGameInputConfig(std::string_view text);
 // The bindings file's text for the bindings in memory.
 std::string gameInputConfigText();
-void saveGameInputConfig();
+// Writes the bindings file; false when it was not written (logged).
+bool saveGameInputConfig();
 
 }  // namespace gameinput

@@ -24,6 +24,7 @@
 #include "scenes/langselect.h"
 #include "scenes/newtitle.h"
 #include "scenes/savefolderinuse.h"
+#include "scenes/storykeptaside.h"
 #include "scenes/unlockgbp.h"
 #include "systems/delaydraw.h"
 #include "systems/uibuttons.h"
@@ -79,16 +80,32 @@ void chooseLanguage(bool mayWrite) {
     }
 }
 
-const drune::scenes::SceneObj* firstScene() {
+const drune::scenes::SceneObj* usualFirstScene() {
     using namespace scenes;
-    if (korri::platform::saveFolderInUse()) return &savefolderinuse::SaveFolderInUse;
-    if (korriMem()->reg16(hw::reg::MISSION_RETURN) != 0) return &newtitle::NewTitle;
     if (unknownLanguage) return &langselect::LangSelect;
     if (savedata::rumbleScreenFlag() && !unlockgbp::gbpUnlockAlreadyRun) {
         unlockgbp::gbpSkipWarning = true;
         return &unlockgbp::UnlockGBP;
     }
     return &newtitle::NewTitle;
+}
+
+// keptAs: where the save file is kept when it could not be used as found
+// (empty when it was used); a page then says so, in the player's language:
+// after the language select when the game does not know it yet.
+const drune::scenes::SceneObj* firstScene(const std::string& keptAs) {
+    using namespace scenes;
+    if (korri::platform::saveFolderInUse()) return &savefolderinuse::SaveFolderInUse;
+    if (korriMem()->reg16(hw::reg::MISSION_RETURN) != 0) return &newtitle::NewTitle;
+    const drune::scenes::SceneObj* next = usualFirstScene();
+    if (keptAs.empty()) return next;
+    if (next == &langselect::LangSelect) {
+        storykeptaside::tell(savedata::filePath(), keptAs, &newtitle::NewTitle);
+        langselect::langSelectNextScene = &storykeptaside::StoryKeptAside;
+        return next;
+    }
+    storykeptaside::tell(savedata::filePath(), keptAs, next);
+    return &storykeptaside::StoryKeptAside;
 }
 }  // namespace
 
@@ -147,11 +164,13 @@ void boot() {
     if (!mayWrite)
         korri::log("The save folder is in use by another copy of the game: this copy shows why and closes.");
     savedata::readSaveFile();
+    // Asked before the first write, which keeps the file aside.
+    const std::string keptAs = mayWrite ? savedata::imageKeptAs() : std::string();
     savedata::loadOptions();
     if (!savedata::validateOptions()) chooseLanguage(mayWrite);
     gameinput::loadGameInputConfig();
     configprocs::applyInitialOptions(wasSoftReset);
-    drune::scenes::setScene(firstScene());
+    drune::scenes::setScene(firstScene(keptAs));
     drune::audio::initAudio();
     korri::irq::enable(korri::irq::iiVBlank);
     korri::irq::put(korri::irq::iiVBlank, onVBlank);

@@ -2,6 +2,7 @@
 // play time.
 #include "savedata.h"
 
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -135,13 +136,23 @@ bool save() {
 
 bool erase(int file) {
     if (!validFile(file)) return false;
+    // An erase that does not reach the disk leaves nothing changed: the file
+    // stays as the player sees it, and no later save carries the erase out.
+    const SavedataState before = state;
+    static_assert(bankOffset(0, 1) == bankOffset(0, 0) + sizeof(SaveRecord), "a file's banks lie side by side");
+    std::array<uint8_t, 2 * sizeof(SaveRecord)> banks;
+    std::memcpy(banks.data(), bank(file, 0), banks.size());
+
     lastSlot[file] = kEmptySlot;
     activeSavFileIndex = file;
     load();
     sav.crc = recordChecksum(sav) + 1;  // a value that never validates
     std::memcpy(bank(file, 0), &sav, sizeof sav);
     std::memcpy(bank(file, 1), &sav, sizeof sav);
-    return writeSaveFile();
+    if (writeSaveFile()) return true;
+    state = before;
+    std::memcpy(bank(file, 0), banks.data(), banks.size());
+    return false;
 }
 
 bool isMainCampaign() { return activeSavFileIndex >= 0 && activeSavFileIndex <= 2; }

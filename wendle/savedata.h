@@ -57,7 +57,10 @@ void check();                // fills lastSlot for every file
 void load();                 // newest bank of the active file, or a new game
 void reset(bool missionsFile);
 bool save();             // false when the image did not reach the disk; then the player is told by a toast
-bool erase(int file);    // likewise
+// False when the image did not reach the disk; then nothing is changed, in
+// memory either (the working record, the active file, the banks), and the
+// caller tells the player.
+bool erase(int file);
 bool isMainCampaign();
 
 // Play time, in frames.

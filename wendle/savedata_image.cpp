@@ -82,6 +82,11 @@ filebackup::KeptFile& optionsFile() {
     return gOptionsFile;
 }
 
+filebackup::KeptFile& imageFile() {
+    ensurePaths();
+    return gImageFile;
+}
+
 }  // namespace detail
 
 void readSaveFile() {

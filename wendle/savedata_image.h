@@ -37,4 +37,14 @@ void readSaveFile();
 // was not written (the failure is logged).
 bool writeSaveFile();
 
+// When "wendle.sav" as readSaveFile found it could not be used as it was (it
+// could not be read, or it held a damaged bank or had the wrong size), the
+// name it is kept under beside itself: an earlier backup that holds the same
+// bytes, else the first of its backup names that is free (a file that cannot
+// be read is moved there whole, the others are copied there, before the game
+// first writes over it); the file's own name when none is free (it is then
+// left alone). Empty when the file was used as found, or was not there. Ask
+// it before the first write.
+std::string imageKeptAs();
+
 }  // namespace savedata

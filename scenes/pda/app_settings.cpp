@@ -30,6 +30,7 @@
 #include "systems/overlay/overlaycommon.h"
 #include "systems/visuals/framework.h"
 #include "systems/world.h"
+#include "toasts.h"
 
 namespace scenes::pda::app_settings {
 
@@ -60,6 +61,15 @@ constexpr uint16_t kBg0Control = 2u << 2 | kScreenBlock << 8;  // character bloc
 constexpr uint16_t kDisplayBg0 = 0x0100, kDisplayWin1 = 0x4000;
 constexpr int32_t kCursorSound = 47, kConfirmSound = 168;
 constexpr int32_t kExitFadeSpeed = 32;
+
+// The line that says the settings were not saved: small font, 16 x 8
+// sprites, centred under the rows (relative to the window); as a toast, how
+// long it stays.
+constexpr uint16_t kNoticeSizeCode = 4;
+constexpr int kNoticeSprites = 12;
+constexpr int kNoticeCentreX = 128, kNoticeY = 140;
+constexpr unsigned kNoticeInk = 4, kNoticeShadow = 1;
+constexpr uint32_t kNotSavedToastFrames = 180;
 
 // The framework's key repeat while the app runs: the four directions, after
 // 15 frames, then every 5.
@@ -174,9 +184,26 @@ void renderTexts() {
     }
 }
 
+// The line that says the settings could not be saved, under the rows, in
+// the arrows' orange over their outline's brown.
+void showNotSaved() {
+    drune::labels::Label& line = vars->notSavedLine;
+    drune::labels::init(&line, 0, 0, kNoticeSizeCode, kNoticeSprites, text(txtSettingsSaveFailed), &SmallFont,
+                        kNoticeInk, kNoticeShadow, 0, langs::isRightToLeft(language()));
+    line.attr2 = (line.attr2 & ~(0x1Fu << 16)) | static_cast<uint32_t>(parts::bankOf(vars->arrowObj)) << 16;
+    drune::labels::render(&line);
+    vars->notSaved = 1;
+}
+
 void saveNow() {
     vars->saveCountdown = 0;
-    savedata::saveOptions();
+    if (!savedata::saveOptions()) showNotSaved();
+}
+
+// Any key newly pressed by the app's player takes the line away.
+void dropNotSavedAtKey() {
+    const gameinput::PlayerControls& c = gameinput::controls[player()];
+    if ((c.keysNow & ~c.keysBefore) || (korri::input::keyCurrState & ~korri::input::keyPrevState)) vars->notSaved = 0;
 }
 
 // ---------------------------------------------------------------- input
@@ -220,6 +247,7 @@ void moveDown() {
 
 void readInput() {
     using namespace korri::input;
+    dropNotSavedAtKey();
     if (gameinput::menukeyRepeated(kiUp, player()))
         moveUp();
     else if (gameinput::menukeyRepeated(kiDown, player()))
@@ -249,6 +277,7 @@ void controlsDone() {
     if (vars) {
         vars->appState = asStarting;
         common::init(&vars->slide, common::ssDropIn, kBaseX * 256, baseY() * 256);
+        if (cp::saveFailed()) showNotSaved();
     }
     common::showAppPicker();
     statboxForTheApp(gameinput::gkPause);
@@ -401,7 +430,11 @@ void close() {
     if (!vars) return;
     common::showDaviVULogo();
     if (cp::isActive()) cp::close();
-    if (vars->saveCountdown > 0) saveNow();
+    // The app is going: a save that fails now is told by a toast, which the
+    // level shows once the menu has closed.
+    if (vars->saveCountdown > 0 && !savedata::saveOptions())
+        toasts::showToast(kNotSavedToastFrames, text(txtSettingsSaveFailed), false, toasts::kTagOneOff, 0);
+    drune::labels::destroy(&vars->notSavedLine);
     fader::fadeExclusions &= ~fadeExclusions();
     setDisplay(kDisplayWin1, false);
     releaseSprite(vars->arrowObj, gfxMenuArrow);
@@ -456,7 +489,7 @@ void update() {
             break;
     }
     if (!vars) return;
-    if (vars->saveCountdown > 0 && --vars->saveCountdown == 0) savedata::saveOptions();
+    if (vars->saveCountdown > 0 && --vars->saveCountdown == 0) saveNow();
     if (configprocs::configChangedLastFrame) {
         rebuildAllLines();
         vars->dirty = 1;
@@ -486,6 +519,12 @@ void draw() {
     }
     const int64_t thumb = state.timesToScroll > 0 ? (71 * 256 * state.scrollOffset / state.timesToScroll) >> 8 : 0;
     put(vars->thumbObj, x + 17, y + 44 + static_cast<int>(thumb), false);
+    if (vars->notSaved && vars->appState == asActive) {
+        drune::labels::Label& line = vars->notSavedLine;
+        drune::labels::alignCenter(&line, x + kNoticeCentreX);
+        line.attr0 = parts::withHigh(line.attr0, y + kNoticeY);
+        drune::labels::draw(&line);
+    }
     if (vars->dirty) {
         vars->dirty = 0;
         renderTexts();

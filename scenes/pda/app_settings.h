@@ -3,9 +3,10 @@
 // style, music and sound volume, leaving the game) of which six show at a
 // time. Left and right change the highlighted option through the option rows
 // (configprocs), which also apply it; the options are saved one second after
-// the last change, and at once when the app closes or the game is left. The
-// controls row swaps the window for the controls popup; EXIT GAME fades to
-// black and restarts the game from its beginning.
+// the last change, and at once when the app closes or the game is left. A
+// save that fails is told by a line under the rows (by a toast, once the app
+// has closed). The controls row swaps the window for the controls popup;
+// EXIT GAME fades to black and restarts the game from its beginning.
 //
 // It follows the apps' contract (apps.h). The two-player pause popup runs it
 // over a paused level for the player who paused (settingsAppPlayerId).
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "drune/labels.h"
 #include "korri/kit/oam.h"
 #include "scenes/pda/pdacommon.h"
 
@@ -57,6 +59,10 @@ struct SettingsVars {
     OBJ_ATTR thumbObj = {};  // the scroll thumb (8 x 16)
     pdacommon::PdaSlide slide = {};
     uint8_t openControls = 0;
+    // The line under the rows that says the settings (or the controls) could
+    // not be saved, shown until the next key pressed.
+    uint8_t notSaved = 0;
+    drune::labels::Label notSavedLine = {};
 };
 
 // The language rows' steps (every line is rebuilt, and the menu's picker

@@ -301,7 +301,7 @@ void adjust(int d) {
 }
 
 void leave() {
-    gameinput::saveGameInputConfig();
+    state.saveFailed = !gameinput::saveGameInputConfig();
     state.bindingsChanged = false;
     drune::audio::playSound(kBackSound);
     state.popupState = psSlidingOut;
@@ -537,6 +537,7 @@ void open(int64_t player) {
 void show(Proc callback) {
     state.popupState = psStarting;
     state.onComplete = callback;
+    state.saveFailed = false;
 }
 
 void update() {
@@ -634,7 +635,7 @@ void draw() {
 
 void close() {
     if (state.bindingsChanged) {
-        gameinput::saveGameInputConfig();
+        state.saveFailed = !gameinput::saveGameInputConfig();
         state.bindingsChanged = false;
     }
     releaseResources();
@@ -649,6 +650,7 @@ void close() {
 }
 
 bool isActive() { return state.popupState != psClosed; }
+bool saveFailed() { return state.saveFailed; }
 bool isHiding() { return state.popupState == psSlidingOut; }
 
 uint32_t swapControllersIfNeeded(uint32_t buttons) {

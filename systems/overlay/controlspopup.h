@@ -88,6 +88,8 @@ struct State {
     bool resourcesHeld = false;
     // A binding changed since the bindings file was last written.
     bool bindingsChanged = false;
+    // The bindings file could not be written as the popup closed.
+    bool saveFailed = false;
     bool operator==(const State&) const = default;
 };
 extern State state;
@@ -110,6 +112,9 @@ void draw();
 void close();
 bool isActive();
 bool isHiding();
+// The last time the popup wrote the bindings file (as it was left or
+// closed), the file could not be written: the completion tells the player.
+bool saveFailed();
 
 // The rows of the current player (player selector only with two-player
 // input, burger hand keys only for player one).

@@ -456,6 +456,71 @@ TEST_F(Title, EraseAsksThenEmptiesTheFile) {
     EXPECT_EQ(title().cardShake, 0);
 }
 
+// An erase the save folder does not take leaves the card, the menu and the
+// file as they were, with no shake and no erase sound; a line over the menu
+// says so until the next key.
+TEST_F(Title, AnEraseThatIsNotWrittenLeavesTheCardAndSaysSo) {
+    bootTitle([] { saveStory(1, 339, 12, 6000); });
+    toMenu();
+    press(kRight);
+    step();
+    const scenes::newtitle::TitleSaveSummary card = title().titleSaves[1];
+    press(kDown);
+    press(kDown);
+    press(kConfirm);  // ERASE
+    press(kDown);
+    host.failWrite.insert("wendle.sav");
+    const uint64_t sounds = soundsStarted();
+    press(kConfirm);  // YES
+    EXPECT_FALSE(title().eraseMode);
+    EXPECT_EQ(title().cardShake, 0);
+    EXPECT_EQ(soundsStarted() - sounds, 1u) << "the confirm's click alone";
+    EXPECT_TRUE(title().titleSaves[1] == card);
+    EXPECT_EQ(savedata::lastSlot[1], 0);
+    EXPECT_EQ(title().menu.items[0].textId, txtMenuContinue);
+    EXPECT_FALSE(title().menu.items[2].disabled);
+    EXPECT_EQ(title().notice, scenes::newtitle::kNoticeMain);
+    EXPECT_STREQ(title().look.notice.text, drune::translations::getText(txtEraseFailed));
+    step();
+    EXPECT_EQ(title().notice, scenes::newtitle::kNoticeMain) << "until a key";
+    press(kDown);
+    EXPECT_EQ(title().notice, scenes::newtitle::kNoticeNone);
+}
+
+// Options the save folder does not take say so where the player goes on:
+// over the main menu as they close, under the options as the controls close.
+TEST_F(Title, SettingsThatAreNotWrittenSaySoWhereThePlayerGoesOn) {
+    bootTitle();
+    toMenu();
+    host.failWrite.insert("options.ini");
+    host.failWrite.insert("gameinput.ini");
+    press(kDown);
+    press(kConfirm);  // OPTIONS
+    ASSERT_TRUE(stepUntil(scenes::newtitle::tsOptions));
+    press(kCancel);
+    ASSERT_TRUE(stepUntil(scenes::newtitle::tsMenu));
+    EXPECT_EQ(title().notice, scenes::newtitle::kNoticeMain);
+    EXPECT_STREQ(title().look.notice.text, drune::translations::getText(txtSettingsSaveFailed));
+
+    press(kDown);
+    press(kConfirm);  // OPTIONS
+    ASSERT_TRUE(stepUntil(scenes::newtitle::tsOptions));
+    EXPECT_EQ(title().notice, scenes::newtitle::kNoticeNone);
+    for (int i = 0; i < 3; ++i) press(kDown);
+    host.failWrite.erase("options.ini");
+    press(kConfirm);  // CONTROLS: the options are saved
+    ASSERT_TRUE(stepUntil(scenes::newtitle::tsControls));
+    steps(40);
+    press(kCancel);  // the bindings are not
+    ASSERT_TRUE(stepUntil(scenes::newtitle::tsOptions));
+    EXPECT_EQ(title().notice, scenes::newtitle::kNoticeOptions);
+
+    host.failWrite.clear();
+    press(kCancel);
+    ASSERT_TRUE(stepUntil(scenes::newtitle::tsMenu));
+    EXPECT_EQ(title().notice, scenes::newtitle::kNoticeNone) << "saved: nothing to tell";
+}
+
 TEST_F(Title, OptionsScrollAndWrapOnAFreshPressOnly) {
     bootTitle();
     toMenu();
@@ -695,6 +760,9 @@ TEST(TitleTexts, FitWhereTheyAreDrawnInEveryLanguage) {
         EXPECT_LE(width(DialogueFont, text(txtMenuTwoPlayer)), 66) << text(txtMenuTwoPlayer);
         for (uint16_t id : {txtMenuEraseConfirmLine1, txtMenuEraseConfirmLine2, txtMenuEraseConfirmLine3})
             EXPECT_LE(width(SmallFont, text(id)), 112) << text(id);
+        // The line of what could not be done, on its nine sprites.
+        for (uint16_t id : {txtEraseFailed, txtSettingsSaveFailed})
+            EXPECT_LE(width(SmallFont, text(id)), 144) << text(id);
         char missions[64];
         std::snprintf(missions, sizeof missions, text(txtMissionsCount).c_str(), 8, 8);
         EXPECT_LE(width(SmallFont, missions), 100) << missions;

@@ -1,14 +1,20 @@
 // The real game module through the headless harness, driven by key presses
 // as the runner's keyboard gives them (default bindings: arrows, Z confirm,
-// X cancel, Return pause, A look): the first start's language select and the
-// title's storyboard, each picture compared pixel by pixel with its golden.
+// X cancel, Return pause, A look): the first start's language select, the
+// title's storyboard, what the title says when the save folder refuses an
+// erase or the settings, and the page of a save file kept aside at start,
+// each picture compared pixel by pixel with its golden.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "game_folder.h"
+#include "read_only_folder.h"
+#include "temp_files.h"
 #include "tests/harness/golden.h"
 #include "tests/harness/harness.h"
 #include "tests/support/two_player_file.h"
@@ -34,7 +40,9 @@ class Title : public testing::Test {
 protected:
     // Saved options (language, flashing) and the two used files; a first
     // start without any save when `firstStart`.
-    void start(bool firstStart = false, int language = 0, bool flashing = true) {
+    // `change` (optional) changes the save folder before the game starts.
+    void start(bool firstStart = false, int language = 0, bool flashing = true,
+               const std::function<void()>& change = {}) {
         folder_ = std::make_unique<test::GameFolder>(WENDLE_DIST_DIR);
         if (!firstStart) {
             folder_->writeSavedOptions(0, 100, language);
@@ -42,6 +50,7 @@ protected:
             folder_->writeSaveFile(1, storyFile());
             folder_->writeSaveFile(4, test::twoPlayerFile());
         }
+        if (change) change();
         session_ = std::make_unique<harness::Session>(WENDLE_DIST_DIR "/libwendle.so");
         session_->useRunnerInput();
     }
@@ -62,6 +71,15 @@ protected:
         const auto result = harness::compareWithGolden(session_->picture(), std::string(GOLDEN_DIR) + "/" + name + ".png",
                                                        GOLDEN_FAILURE_DIR, name);
         EXPECT_TRUE(result.ok) << name << ": " << result.message;
+    }
+    // From the file's CONTINUE: ERASE, then YES on its question.
+    void eraseThenYes() {
+        press(SDLK_DOWN);
+        press(SDLK_DOWN);
+        press(SDLK_z);  // ERASE
+        press(SDLK_DOWN);
+        press(SDLK_z);  // YES
+        run(1);
     }
     // Fade-in, then the key press and the view rising to the menu.
     void toMenu() {
@@ -117,12 +135,7 @@ TEST_F(Title, StoryboardFromThePressToTheTakeOff) {
     shot("title_erase_question");
     press(SDLK_z);  // NO
     run(10);
-    press(SDLK_DOWN);
-    press(SDLK_DOWN);
-    press(SDLK_z);  // ERASE
-    press(SDLK_DOWN);
-    press(SDLK_z);  // YES
-    run(1);
+    eraseThenYes();
     shot("title_erase_shaking");
     run(40);
     shot("title_erased");
@@ -154,6 +167,128 @@ TEST_F(Title, StoryboardFromThePressToTheTakeOff) {
     shot("title_takeoff_white");  // t = 180: the flash colour alone
     run(195);
     shot("title_first_scene");  // the new game's first scene, faded in: the speed lines
+}
+
+// On a save folder that takes no writes, ERASE then YES on the story file
+// leaves its card as it was and says the erase did not happen (no shake).
+// Once the folder takes writes again, the options closed write the image,
+// and the file still loads at the next start.
+TEST_F(Title, AnEraseTheFolderRefusesLeavesTheCardAndSaysSo) {
+    start();
+    const std::string stored = folder_->readSaveFile(1);
+    ASSERT_FALSE(stored.empty());
+    {
+        test::ReadOnlyFolder readOnly;
+        toMenu();
+        press(SDLK_RIGHT);  // the story file
+        eraseThenYes();
+        shot("title_not_erased");
+    }
+    press(SDLK_DOWN);
+    press(SDLK_z);  // OPTIONS
+    run(70);
+    press(SDLK_x);  // saved as they close
+    run(70);
+    session_.reset();
+    EXPECT_TRUE(folder_->readSaveFile(1) == stored) << "file 2 as it was stored";
+
+    session_ = std::make_unique<harness::Session>(WENDLE_DIST_DIR "/libwendle.so");
+    session_->useRunnerInput();
+    toMenu();
+    press(SDLK_RIGHT);
+    run(2);
+    shot("title_card_story");
+}
+
+// On a save folder that takes no writes, the options closed say they were
+// not saved, over the main menu; the controls closed say so under the
+// options. The options file stays as it was.
+TEST_F(Title, SettingsTheFolderRefusesSayTheyWereNotSaved) {
+    start();
+    const std::string options = test::readWholeFile("saves/default/options.ini");
+    test::ReadOnlyFolder readOnly;
+    toMenu();
+    press(SDLK_DOWN);
+    press(SDLK_z);  // OPTIONS
+    run(70);
+    press(SDLK_DOWN);
+    press(SDLK_LEFT);  // the flashing changed
+    press(SDLK_x);
+    run(70);
+    shot("title_settings_not_saved");
+    press(SDLK_DOWN);
+    press(SDLK_z);  // OPTIONS
+    run(70);
+    for (int i = 0; i < 3; ++i) press(SDLK_DOWN);
+    press(SDLK_z);  // CONTROLS
+    run(60);
+    press(SDLK_x);
+    run(60);
+    shot("title_controls_not_saved");
+    EXPECT_EQ(test::readWholeFile("saves/default/options.ini"), options);
+}
+
+// A save file the game cannot use as it finds it is told at the start, on a
+// page that names it and the name it is kept under beside itself, in the
+// player's language (after the language select when the game does not know
+// the language); the title comes after, and the first write keeps the file
+// there: a file with a damaged bank is copied there, one that cannot be read
+// (a folder) is moved there.
+TEST_F(Title, ASaveFileKeptAsideIsToldOnAPageAtStart) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        int language;
+        bool unreadable;
+        bool optionsFile;  // a whole "options.ini" (without it and the image, the language is chosen first)
+    } cases[] = {{"kept_aside_damaged_en", 0, false, false},  {"kept_aside_damaged_ar", 6, false, false},
+                 {"kept_aside_damaged_ja", 3, false, false},  {"kept_aside_unreadable_en", 0, true, false},
+                 {"kept_aside_unreadable_zh", 4, true, true}};
+    static const char* const kCodes[8] = {"en", "fr", "es", "ja", "zh", "pt-br", "ar", "de"};
+    const std::string image = "saves/default/wendle.sav", backup = "saves/default/wendle.sav.bak";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(false, c.language, true, [&] {
+            if (c.optionsFile)
+                test::writeWholeFile("saves/default/options.ini",
+                                     std::string("language=") + kCodes[c.language] +
+                                         "\ndifficulty=1\nflashing=true\nfullscreen=false\npixelScale=3\n"
+                                         "musicStyle=0\nmusicVolume=100\nsoundVolume=70\n");
+            if (c.unreadable) {
+                fs::remove(image);
+                fs::create_directory(image);
+                return;
+            }
+            std::string bytes = test::readWholeFile(image);
+            bytes[680 + 2 * 1728 + 100] ^= 0x40;  // file 1's bank 0: its checksum fails
+            test::writeWholeFile(image, bytes);
+        });
+        const std::string found = c.unreadable ? std::string() : test::readWholeFile(image);
+        if (c.unreadable && !c.optionsFile) {
+            run(30);
+            shot("langselect");
+            press(SDLK_z);  // English
+        }
+        run(60);
+        shot(c.name);
+        press(SDLK_z);
+        run(90);
+        if (c.language == 0 && !c.unreadable) shot("kept_aside_then_title");
+        // The options, closed: the image written, the file kept as the page said.
+        press(SDLK_RETURN);
+        run(85);
+        press(SDLK_DOWN);
+        press(SDLK_z);
+        run(70);
+        press(SDLK_x);
+        run(10);
+        if (c.unreadable)
+            EXPECT_TRUE(fs::is_directory(backup)) << "the folder is moved to " << backup;
+        else
+            EXPECT_TRUE(test::readWholeFile(backup) == found) << backup << " holds the file as it was found";
+        session_.reset();
+        folder_.reset();
+    }
 }
 
 TEST_F(Title, TakeOffWithoutFlashing) {

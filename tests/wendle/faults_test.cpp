@@ -308,7 +308,7 @@ TEST(SaveFaults, FailedWriteIsLoggedAndTheNextSaveCatchesUp) {
     savetest::bootOptions();
     savedata::check();
     EXPECT_EQ(markerOf(3), 600u);
-    EXPECT_EQ(savedata::lastSlot[4], 0xFFFF) << "the erase reached the disk with this write";
+    EXPECT_EQ(markerOf(4), 41u) << "the erase that was not written changed nothing, and no later write carries it out";
 }
 
 // A write torn inside the bank being saved (new bytes up to the cut, old ones

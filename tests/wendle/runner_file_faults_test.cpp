@@ -68,6 +68,10 @@ TEST(RunnerFileFaults, TheTitleComesWithThePlayersSettingsAndNoFileIsChanged) {
     const std::string sav = "saves/default/wendle.sav";
     const std::string ini = "saves/default/options.ini";
     const std::string bindings = "saves/default/gameinput.ini";
+    // An image the game cannot use as it finds it is told on a page before
+    // the title, which the player confirms.
+    const std::string told = "The save file " + sav + " could not be used as it was; it is kept as " + sav +
+                             ".bak (the player is told).";
     const struct {
         const char* what;
         std::string name;  // the file at fault, if any
@@ -78,20 +82,20 @@ TEST(RunnerFileFaults, TheTitleComesWithThePlayersSettingsAndNoFileIsChanged) {
     } cases[] = {
         {"a folder as the image", sav, [](const std::string& p) { fs::create_directory(p); }, 0, {},
          {"Failed to read " + sav + ": IOError: cannot open: " + sav + " (Is a directory)",
-          "The options record in " + sav + " could not be read; the options are taken from " + ini + "."}},
+          "The options record in " + sav + " could not be read; the options are taken from " + ini + ".", told}},
         {"a loop of links as the image", sav, [](const std::string& p) { fs::create_symlink("wendle.sav", p); }, 0, {},
          {"Failed to read " + sav + ": IOError: cannot open: " + sav + " (Too many levels of symbolic links)",
-          "The options record in " + sav + " could not be read; the options are taken from " + ini + "."}},
+          "The options record in " + sav + " could not be read; the options are taken from " + ini + ".", told}},
         {"an image of 1 GiB", sav, huge, 0, {},
          {"Failed to read " + sav + ": IOError: too large to read: " + sav + " (more than 65536 bytes)",
-          "The options record in " + sav + " could not be read; the options are taken from " + ini + "."}},
+          "The options record in " + sav + " could not be read; the options are taken from " + ini + ".", told}},
         {"a FIFO as the image", sav, fifo, 0, {},
          {"Failed to read " + sav + ": IOError: cannot open: " + sav + " (not a regular file)",
-          "The options record in " + sav + " could not be read; the options are taken from " + ini + "."}},
+          "The options record in " + sav + " could not be read; the options are taken from " + ini + ".", told}},
         // Read as a shorter one is: what is whole is used.
         {"an image one byte too long", sav,
          [](const std::string& p) { test::writeWholeFile(p, savetest::playersImage() + "z"); }, 0, {},
-         {"Size mismatch: sram = 17968, res = 17969"}},
+         {"Size mismatch: sram = 17968, res = 17969", told}},
         {"an options file of 1 GiB", ini, huge, 0, {},
          {"Failed to load " + ini + ": IOError: too large to read: " + ini + " (more than 262144 bytes)"}},
         {"a bindings file of 1 GiB", bindings, huge, 0, {},
@@ -127,8 +131,13 @@ TEST(RunnerFileFaults, TheTitleComesWithThePlayersSettingsAndNoFileIsChanged) {
         std::memset(&velmo::sharedBlock(), 0, sizeof(hw::SharedHardwareBlock));  // as at process start
         velmo::storefront::bind(STOREFRONT_STAND_IN);  // no storefront: no language to fall back on
         velmo::runner::startUp({"file", WENDLE_DIST_DIR "/libwendle.so"});
-        EXPECT_TRUE(runnertest::runUntil([] { return runnertest::log().find("Normal title screen.") != std::string::npos; }))
-            << runnertest::log();
+        const auto logged = [](const std::string& line) {
+            return [line] { return runnertest::log().find(line) != std::string::npos; };
+        };
+        const auto titleOrPage = [&] { return logged("Normal title screen.")() || logged(told)(); };
+        ASSERT_TRUE(runnertest::runUntil(titleOrPage)) << runnertest::log();
+        if (logged(told)()) runnertest::tap(SDLK_z, 3);
+        EXPECT_TRUE(runnertest::runUntil(logged("Normal title screen."))) << runnertest::log();
         const auto* state = static_cast<const savedata::SavedataState*>(test::findModuleSymbol(
             reinterpret_cast<const void*>(velmo::loader::entryPoints().init), "_ZN8savedata5stateE"));
         ASSERT_NE(state, nullptr);
@@ -160,22 +169,25 @@ pid_t startVelmo(const fs::path& folder) {
     return child;
 }
 
-// Whether the runner started in `folder` reached the title; false when it
-// ended first (its status then in `status`). The bound only keeps a runner
-// that hangs from holding the suite for ever.
-bool waitForTitle(pid_t runner, const fs::path& folder, int& status) {
+// Whether the runner started in `folder` reached its first screen: the
+// title, or the page before it that tells of a save file kept aside; false
+// when it ended first (its status then in `status`). The bound only keeps a
+// runner that hangs from holding the suite for ever.
+bool waitForStart(pid_t runner, const fs::path& folder, int& status) {
     for (int look = 0; look < 18000; ++look) {
-        if (runnertest::log(folder).find("Normal title screen.") != std::string::npos) return true;
+        const std::string log = runnertest::log(folder);
+        if (log.find("Normal title screen.") != std::string::npos || log.find("(the player is told).") != std::string::npos)
+            return true;
         if (::waitpid(runner, &status, WNOHANG) == runner) return false;
         ::usleep(10000);
     }
     return false;
 }
 
-// The runner as a player starts it, until the title; then ended as the
-// system ends it. Its peak memory in MiB.
+// The runner as a player starts it, until its first screen; then ended as
+// the system ends it. Its peak memory in MiB.
 struct VelmoRun {
-    bool title = false;
+    bool start = false;
     int status = -1;
     long peakMiB = -1;
 };
@@ -183,8 +195,8 @@ struct VelmoRun {
 VelmoRun runVelmo() {
     VelmoRun run;
     const pid_t child = startVelmo(fs::current_path());
-    run.title = waitForTitle(child, fs::current_path(), run.status);
-    if (!run.title && run.status != -1) return run;
+    run.start = waitForStart(child, fs::current_path(), run.status);
+    if (!run.start && run.status != -1) return run;
     ::kill(child, SIGTERM);
     struct rusage usage {};
     ::wait4(child, &run.status, 0, &usage);
@@ -193,7 +205,8 @@ VelmoRun runVelmo() {
 }
 
 // Files of 1 GiB of each kind beside the game: none comes into memory, the
-// title comes, and the runner ends when asked to.
+// first screen comes (the page of the save file kept aside, for the image),
+// and the runner ends when asked to.
 TEST(RunnerFileFaults, FilesOf1GiBStayOutOfMemory) {
     const struct {
         const char* what;
@@ -211,7 +224,7 @@ TEST(RunnerFileFaults, FilesOf1GiBStayOutOfMemory) {
         for (const std::string& name : c.huge) huge("saves/default/" + name);
         const auto before = test::folderState("saves/default");
         const VelmoRun run = runVelmo();
-        EXPECT_TRUE(run.title) << runnertest::log();
+        EXPECT_TRUE(run.start) << runnertest::log();
         EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
         EXPECT_GT(run.peakMiB, 0);
         EXPECT_LT(run.peakMiB, 200);
@@ -241,7 +254,7 @@ TEST(RunnerFileFaults, ASecondCopyWritesNothingToTheSaveFolderAndAKilledFirstBlo
         }
     } holder{startVelmo(first.path)};
     int status = -1;
-    ASSERT_TRUE(waitForTitle(holder.pid, first.path, status)) << status << "\n" << runnertest::log(first.path);
+    ASSERT_TRUE(waitForStart(holder.pid, first.path, status)) << status << "\n" << runnertest::log(first.path);
 
     const std::string sav = "saves/default/wendle.sav";
     const auto startHere = [] {

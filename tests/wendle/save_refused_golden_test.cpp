@@ -8,20 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "game_folder.h"
+#include "read_only_folder.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/storyboard.h"
 #include "velmo/files.h"
 
 namespace {
-
-int readOnlyFolder(velmo::files::FileStep step, const char*) {
-    return step == velmo::files::FileStep::create ? EROFS : 0;
-}
 
 // Right held from frame 30: onto the first checkpoint (about frame 95), on
 // to the second (about frame 360).
@@ -47,7 +43,7 @@ TEST(SaveRefusedStoryboard, ACheckpointOnAReadOnlyFolderSaysItCouldNotSave) {
         test::GameFolder folder(WENDLE_DIST_DIR);
         folder.writeSavedOptions(1, 100, run.language);
         storyboard::Log log;
-        velmo::files::setFailureHook(readOnlyFolder);
+        velmo::files::setFailureHook(test::ReadOnlyFolder::refuse);
         size_t compared = 0;
         {
             harness::Session session(PROBE_MODULE);

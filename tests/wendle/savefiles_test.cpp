@@ -2,6 +2,9 @@
 // empty images and play time.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "save_host.h"
@@ -19,6 +22,14 @@ void bootWith(savetest::Host& host, const std::string& image) {
     host.write("wendle.sav", image);
     savetest::bootOptions();
     savedata::check();
+}
+
+// Boots from an image whose five files each hold a record in bank 0, with
+// 100 + the file's number of shards.
+void bootWithFiveFiles(savetest::Host& host) {
+    std::string image(17968, '\0');
+    for (int f = 0; f < 5; ++f) putBank(image, f, 0, validBank(3, 100 + f));
+    bootWith(host, image);
 }
 
 struct BankCase {
@@ -157,9 +168,7 @@ TEST(SaveFiles, NewGameWritesBothBanksThenSavesAlternate) {
 
 TEST(SaveFiles, EraseStoresBanksThatNeverValidate) {
     savetest::Host host;
-    std::string image(17968, '\0');
-    for (int f = 0; f < 5; ++f) putBank(image, f, 0, validBank(3, 100 + f));
-    bootWith(host, image);
+    bootWithFiveFiles(host);
     savedata::activeSavFileIndex = 2;
     savedata::load();
     savedata::sav.shards = 77;
@@ -180,6 +189,86 @@ TEST(SaveFiles, EraseStoresBanksThatNeverValidate) {
     savedata::check();
     for (int f = 0; f < 5; ++f) EXPECT_EQ(savedata::lastSlot[f], f == 2 ? 0xFFFF : 0) << f;
     EXPECT_FALSE(host.loggedContaining("damaged")) << "an erased file is not damage";
+}
+
+// An erase the folder refuses changes nothing, in memory either: the file
+// still loads, and the next save of another file keeps it on the disk.
+TEST(SaveFiles, AnEraseThatIsNotWrittenLeavesTheFileAndTheWorkingRecordAsTheyWere) {
+    savetest::Host host;
+    bootWithFiveFiles(host);
+    savedata::activeSavFileIndex = 0;
+    savedata::load();
+    savedata::sav.shards = 55;  // progress of the file in play, not saved yet
+    savedata::resumePlaytime();
+    savedata::incPlaytime();
+    const savedata::SavedataState before = savedata::state;
+    const std::string memoryBefore(reinterpret_cast<const char*>(savedata::sram()), 17968);
+
+    host.failWrite.insert("wendle.sav");
+    EXPECT_FALSE(savedata::erase(2));
+    EXPECT_TRUE(savedata::state == before) << "the working record, the active file and the banks' table";
+    EXPECT_TRUE(std::string(reinterpret_cast<const char*>(savedata::sram()), 17968) == memoryBefore) << "the image";
+
+    host.failWrite.clear();
+    ASSERT_TRUE(savedata::save());  // file 0, with its 55 shards
+    savetest::bootOptions();
+    savedata::check();
+    for (int f = 0; f < 5; ++f) EXPECT_EQ(savedata::lastSlot[f], f == 0 ? 1 : 0) << f;
+    savedata::activeSavFileIndex = 2;
+    savedata::load();
+    EXPECT_EQ(savedata::sav.shards, 102u) << "file 2 loads as it was";
+    savedata::activeSavFileIndex = 0;
+    savedata::load();
+    EXPECT_EQ(savedata::sav.shards, 55u);
+}
+
+// Where a save file the game could not use as it found it is kept beside
+// itself: an earlier backup with the same bytes, else the first backup name
+// nothing stands at; nothing for a file used as found, for none, or for one
+// that holds nothing to keep.
+TEST(SaveImage, AFileThatCannotBeUsedIsKeptUnderTheFirstFreeBackupName) {
+    std::string damaged(17968, '\0');
+    putBank(damaged, 1, 0, validBank(3, 100));
+    damaged[bankAt(1, 0) + 40] ^= 1;  // its checksum fails
+    std::string whole(17968, '\0');
+    putBank(whole, 1, 0, validBank(3, 100));
+    const std::string cut = whole.substr(0, 17000);
+    struct Case {
+        const char* what;
+        std::string image;  // empty: no file
+        std::vector<std::pair<std::string, std::string>> around;  // name, bytes ("/": a folder)
+        bool unreadable;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"used as found", whole, {}, false, ""},
+        {"no file", "", {}, false, ""},
+        {"zero throughout and short", std::string(900, '\0'), {}, false, ""},
+        {"a damaged bank", damaged, {}, false, "wendle.sav.bak"},
+        {"cut short", cut, {}, false, "wendle.sav.bak"},
+        {"an older backup of other bytes", damaged, {{"wendle.sav.bak", "older"}}, false, "wendle.sav.bak.1"},
+        {"a folder at the first name", damaged, {{"wendle.sav.bak", "/"}}, false, "wendle.sav.bak.1"},
+        {"the same bytes kept before", damaged,
+         {{"wendle.sav.bak", "older"}, {"wendle.sav.bak.2", damaged}}, false, "wendle.sav.bak.2"},
+        {"unreadable", whole, {}, true, "wendle.sav.bak"},
+        {"unreadable, a backup there", whole, {{"wendle.sav.bak", damaged}}, true, "wendle.sav.bak.1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        savetest::Host host;
+        if (!c.image.empty()) host.write("wendle.sav", c.image);
+        for (const auto& [name, bytes] : c.around) {
+            if (bytes == "/")
+                std::filesystem::create_directory(host.path(name));
+            else
+                host.write(name, bytes);
+        }
+        if (c.unreadable) host.failRead.insert("wendle.sav");
+        savedata::moduleInit();
+        savedata::readSaveFile();
+        const std::string kept = savedata::imageKeptAs();
+        EXPECT_EQ(kept, c.kept.empty() ? "" : host.path(c.kept).string());
+    }
 }
 
 TEST(SaveFiles, PlayTimeRunsOnlyWhenResumedAndSaturates) {

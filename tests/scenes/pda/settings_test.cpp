@@ -24,6 +24,7 @@
 #include "scenes/pda/pdacommon.h"
 #include "scenes/pda/widget_statbox.h"
 #include "systems/overlay/controlspopup.h"
+#include "toasts.h"
 
 namespace {
 
@@ -240,6 +241,43 @@ TEST_F(Settings, LeavingTheMenuWithinTheSecondStillSaves) {
     EXPECT_EQ(app::vars, nullptr);
     EXPECT_TRUE(saved());
     EXPECT_NE(file("options.ini").find("musicStyle=1"), std::string::npos);
+}
+
+// A save the folder does not take is told where the player is: a line under
+// the rows a quiet second after the change (or as the controls close), gone
+// at the next key; once the app has closed, a toast over the level.
+TEST_F(Settings, ASaveThatIsNotWrittenIsToldWhereThePlayerIs) {
+    open();
+    host.failWrite = {"options.ini", "gameinput.ini"};
+    goToRow(7);
+    step(hw::keyLeft);
+    idle(58);
+    EXPECT_FALSE(app::vars->notSaved);
+    idle();
+    EXPECT_TRUE(app::vars->notSaved) << "told with the save, a quiet second after the change";
+    EXPECT_STREQ(app::vars->notSavedLine.text, drune::translations::getText(txtSettingsSaveFailed));
+    idle(30);
+    EXPECT_TRUE(app::vars->notSaved) << "until a key";
+    tapHandheld(hw::keyDown);
+    EXPECT_FALSE(app::vars->notSaved);
+
+    goToRow(3);
+    tapKey(kConfirmKey);  // CONTROLS
+    for (int i = 0; i < 60 && cp::popupState != cp::psActive; ++i) idle();
+    tapKey(kEscape);
+    for (int i = 0; i < 40 && app::vars->appState != app::asActive; ++i) idle();
+    EXPECT_TRUE(app::vars->notSaved) << "the bindings were not written";
+    tapHandheld(hw::keyUp);
+    EXPECT_FALSE(app::vars->notSaved);
+
+    EXPECT_FALSE(toasts::hasScheduledToast());
+    step(hw::keyLeft);  // the difficulty
+    tapKey(kReturn);    // the menu closes within the second
+    for (int i = 0; i < 30 && app::vars; ++i) idle();
+    ASSERT_EQ(app::vars, nullptr);
+    ASSERT_TRUE(toasts::hasScheduledToast());
+    const toasts::Toast& told = toasts::toastQueue.entries[toasts::toastQueue.read];
+    EXPECT_STREQ(told.text, drune::translations::getText(txtSettingsSaveFailed));
 }
 
 TEST_F(Settings, TheControlsRowSwapsTheWindowForTheControlsPopupAndBack) {

@@ -20,8 +20,8 @@ CONTENT = os.path.join(os.environ.get("WENDLE_TEXT_TOOL_DIR", os.path.join(os.pa
 
 
 # A layout of the real size: 56 categories, 53 interface ones of 2 ids, then
-# a dialogue one that fills up to 2,709 ids but for two interface ones at the
-# end, of 1 and 4 ids. The dialogue category holds ids 106 to 2703.
+# a dialogue one that fills up to 2,713 ids but for two interface ones at the
+# end, of 1 and 8 ids. The dialogue category holds ids 106 to 2703.
 DIALOGUE_FIRST, DIALOGUE_LAST = 106, 2703
 
 
@@ -33,7 +33,7 @@ def english(extra="", overrides=None, dialogue=()):
         lines.append(f"txtA{c} = " + overrides.get(f"txtA{c}", f"Alpha {c}"))
         lines.append(f"txtB{c} = Has %d of %s")
     lines.append(extra)
-    lines.append(f"[dialogue {textsrc.TEXT_COUNT - 53 * 2 - 5}] hero sage")
+    lines.append(f"[dialogue {textsrc.TEXT_COUNT - 53 * 2 - 9}] hero sage")
     lines += dialogue
     lines.append("[interface]")
     lines.append("txtLast = Last")
@@ -41,7 +41,7 @@ def english(extra="", overrides=None, dialogue=()):
     lines.append("txtFinal = Final")
     lines.append("txtVeryFinal = Very final")
     lines.append("txtLastOfAll = Last of all")
-    lines.append("txtAfterAll = After all")
+    lines += [f"txtAfterAll{n} = After all {n}" for n in range(5)]
     return "\n".join(lines) + "\n"
 
 
@@ -55,7 +55,7 @@ def translation(lang, overrides=None):
     lines.append("txtFinal = " + overrides.pop("txtFinal", "Vorletzter"))
     lines.append("txtVeryFinal = " + overrides.pop("txtVeryFinal", "Allerletzter"))
     lines.append("txtLastOfAll = " + overrides.pop("txtLastOfAll", "Zuallerletzt"))
-    lines.append("txtAfterAll = " + overrides.pop("txtAfterAll", "Nach allem"))
+    lines += [f"txtAfterAll{n} = " + overrides.pop(f"txtAfterAll{n}", f"Nach allem {n}") for n in range(5)]
     lines += [f"{name} = {text}" for name, text in overrides.items()]  # dialogue lines
     return "\n".join(lines) + "\n"
 
@@ -91,7 +91,7 @@ class GeneratorChecks(unittest.TestCase):
 
     def test_valid_sources_give_every_id_in_every_language(self):
         entries, categories, table = self.build()
-        self.assertEqual(len(entries), 2709)
+        self.assertEqual(len(entries), 2713)
         self.assertEqual(len(categories), 56)
         self.assertEqual(entries[106].name, "txthero_scene53line1")
         self.assertEqual(entries[107].name, "txtsage_scene53line2")
@@ -170,7 +170,7 @@ class GeneratorChecks(unittest.TestCase):
         self.assertRefused("txtNope", "not a text id", changes={"pt-br": {"txtLast": "x\ntxtNope = y"}})
 
     def test_wrong_totals_are_refused(self):
-        self.assertRefused("2710 text ids", en_text=english("txtExtra = more"))
+        self.assertRefused("2714 text ids", en_text=english("txtExtra = more"))
 
     def test_dialogue_lines_sit_at_their_ids(self):
         written = {"txthero_hello": "Hallo", "txtsage_goodbye": "Tschüss"}

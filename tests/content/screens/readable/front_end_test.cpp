@@ -1,10 +1,11 @@
 // Every screen outside the handheld menu reads cleanly (readable.h says how
 // each is measured): the title with its save files' cards, its menus and
-// every options page, the language select, the licences, the missions list,
-// the two-player results, the world map's panel over every place, the
-// minigames' score bars and their cards as a game ends, the prison's day
-// card, the pages built on the message page (the save folder in use, the
-// accessory screen's result) and the second character's mission results.
+// every options page, and the lines that say what could not be done there,
+// the language select, the licences, the missions list, the two-player
+// results, the world map's panel over every place, the minigames' score bars
+// and their cards as a game ends, the prison's day card, the pages built on
+// the message page (the save folder in use, the accessory screen's result,
+// the save file kept aside) and the second character's mission results.
 // Each test reads its screens through the real game module in one
 // language (the tests run once per language), at the longest numbers a
 // player meets, and names every fault as a player would see it; the
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "read_only_folder.h"
 #include "tests/content/screens/readable/fixture.h"
 #include "tests/content/screens/readable/front_end_words.h"
 #include "tests/content/screens/readable/probe_words.h"
@@ -228,6 +230,52 @@ TEST_P(ScreensReadCleanly, Title) {
     read("title-controls", kTitle + std::vector<Allowance>{readable::kStatboxHint});
 }
 
+// The lines that say what could not be done, as a player meets them on a
+// save folder that takes no writes (refused at the runner's lowest file
+// layer): the erase not done, over the main menu; the settings not saved,
+// over the main menu as the options close and under the options as the
+// controls close.
+TEST_P(ScreensReadCleanly, TitleNotices) {
+    const std::vector<Allowance> notice = {
+        {Allowance::textOffPanel, readable::eTitleNotice, "the line of what could not be done stands on the sky"}};
+    titleMenu();
+    test::ReadOnlyFolder readOnly;
+    // ERASE, then YES.
+    ASSERT_TRUE(pressUntil(SDLK_DOWN, front::menuRow, 2)) << where();
+    press(SDLK_z, 2);
+    settle();
+    ASSERT_TRUE(pressUntil(SDLK_DOWN, front::menuRow, 1)) << where();
+    press(SDLK_z, 2);
+    settle();
+    read("title-not-erased", kTitleMenu + notice);
+    // OPTIONS, and back.
+    ASSERT_TRUE(pressUntil(SDLK_DOWN, front::menuRow, 1)) << where();
+    press(SDLK_z, 2);
+    ASSERT_TRUE(until([&] { return word(front::titleStep) == front::tOptions; })) << where();
+    settle();
+    press(SDLK_x, 2);
+    ASSERT_TRUE(until([&] { return word(front::titleStep) == front::tMenu; })) << where();
+    settle();
+    read("title-settings-not-saved", kTitleMenu + notice);
+    // OPTIONS, CONTROLS, and back to the options.
+    ASSERT_TRUE(pressUntil(SDLK_DOWN, front::menuRow, 1)) << where();
+    press(SDLK_z, 2);
+    ASSERT_TRUE(until([&] { return word(front::titleStep) == front::tOptions; })) << where();
+    settle();
+    for (int row = 0; row < word(front::menuRows) && word(front::optionControls) != 1; ++row) {
+        ASSERT_TRUE(pressUntil(SDLK_DOWN, front::menuRow, row)) << where();
+        settle();
+    }
+    ASSERT_EQ(word(front::optionControls), 1) << where();
+    press(SDLK_z, 2);
+    ASSERT_TRUE(overlaySettled()) << "the controls did not come up: " << where();
+    wait(20);
+    press(SDLK_x, 2);
+    ASSERT_TRUE(until([&] { return word(front::titleStep) == front::tOptions; })) << where();
+    settle();
+    read("title-options-controls-not-saved", kTitleOptions + notice);
+}
+
 // The two-player tab's missions list, mission by mission: its badges, and
 // the mission's two players on their pads in the panel at its left.
 const std::vector<Allowance> kMissionPlayers = readable::kMissionBadges + std::vector<Allowance>{
@@ -405,7 +453,8 @@ TEST_P(ScreensReadCleanly, PrisonDay) {
 
 // The pages built on the message page: the save folder in use (a second
 // copy of the game), the accessory screen's result with the adapter found
-// and not. (No key here: confirming the first ends the program.)
+// and not, the save file kept aside at start (at its longest names). (No key
+// here: confirming the first ends the program.)
 TEST_P(ScreensReadCleanly, MessagePages) {
     const std::vector<Allowance> pattern = {
         {Allowance::textOffPanel, readable::eMessagePage, "the heading and lines stand on the moving pattern, no panel"}};
@@ -418,6 +467,7 @@ TEST_P(ScreensReadCleanly, MessagePages) {
     page(front::sSaveFolderInUse, 0, "save-folder-in-use");
     page(front::sAccessory, 1, "accessory-found");
     page(front::sAccessory, 0, "accessory-not-found");
+    page(front::sStoryKeptAside, 0, "save-file-kept-aside");
 }
 
 // The second character's mission results in the longest time the panel

@@ -25,6 +25,7 @@ enum Scene : int {
     sSaveFolderInUse = 14,  // the page of a second copy of the game
     sAccessory = 15,    // the accessory screen; argument: 1 when it finds the adapter
     sRudodirResults = 16,  // the second character's results; argument: the frog apples found
+    sStoryKeptAside = 17,  // the page of a save file kept aside at start, at its longest names
 };
 
 enum Action : int {
@@ -75,7 +76,8 @@ enum Word : int {
     fishingAtRest = 18,   // the fishing game waits for a cast: no card, banner, label or script left
     missions = 19,        // the two-player missions
     fishKinds = 20,       // the kinds of fish
-    pageShown = 21,       // a message page is up, faded in and waiting (the save folder's, the accessory's result)
+    pageShown = 21,       // a message page is up, faded in and waiting (the save folder's, the accessory's
+                          // result, the save file kept aside)
     resultsWaiting = 22,  // the second character's results are open and wait for a key
     mapCursorX = 23,      // the middle of the world map's cursor on the screen
     mapCursorY = 24,

@@ -32,6 +32,8 @@ enum Word : int {
     // 16 x 16 sprites side by side), -1 outside the menu.
     wCornerLabelTile = 23,
     wLanguage = 24,
+    wSettingsNotSaved = 25,  // the settings app stands with its line that the settings were not saved
+    wControlsUp = 26,        // the controls popup waits for the player (over the level or in the menu)
 };
 inline constexpr int kKeyIcons = 5;
 inline constexpr int kCornerLabelTiles = 12;
@@ -138,7 +140,8 @@ enum Element : int {
     eRudodirPanel = 42,    // the second character's results panel's rows
     eVersion = 43,         // the version under that panel
     eShooterLogoStrip = 44,  // the strip under the shooter title's logo
-    kElements = 45,
+    eTitleNotice = 45,     // the title's line of what could not be done (an erase, the settings)
+    kElements = 46,
 };
 
 inline constexpr int kCaptureToast = -1;

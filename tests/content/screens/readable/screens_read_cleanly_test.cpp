@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "read_only_folder.h"
 #include "tests/content/screens/readable/fixture.h"
 #include "tests/content/screens/readable/probe_words.h"
 #include "tests/content/screens/readable/readable.h"
@@ -371,6 +372,35 @@ TEST_P(ScreensReadCleanly, HandheldRoomMap) {
 
 TEST_P(ScreensReadCleanly, HandheldSettings) {
     readWithEverySave(kSettings);
+}
+
+// The line that says the settings were not saved, as a player meets it on a
+// save folder that takes no writes: under the rows a quiet second after an
+// option changed, and when the controls close.
+TEST_P(ScreensReadCleanly, HandheldSettingsNotSaved) {
+    start(kSaves[0]);
+    ASSERT_TRUE(openApp(kSettings));
+    test::ReadOnlyFolder readOnly;
+    while (word(readable::wPage) != 1) {  // the flashing row
+        const int before = word(readable::wPage);
+        press(before < 1 ? SDLK_DOWN : SDLK_UP, 0);
+        ASSERT_TRUE(until([&] { return word(readable::wPage) != before; }, 60)) << shot("stuck");
+    }
+    press(SDLK_LEFT, 0);
+    ASSERT_TRUE(until([&] { return word(readable::wSettingsNotSaved) == 1; }, 180)) << shot("stuck");
+    wait(4);
+    read("settings-not-saved", kHandheld);
+    while (word(readable::wPage) != 3) {  // CONTROLS
+        const int before = word(readable::wPage);
+        press(SDLK_DOWN, 0);
+        ASSERT_TRUE(until([&] { return word(readable::wPage) != before; }, 60)) << shot("stuck");
+    }
+    press(SDLK_z, 0);
+    ASSERT_TRUE(until([&] { return word(readable::wControlsUp) == 1; })) << shot("stuck");
+    press(SDLK_x, 0);
+    ASSERT_TRUE(until([&] { return word(readable::wSettingsNotSaved) == 1; }, 300)) << shot("stuck");
+    wait(4);
+    read("settings-controls-not-saved", kHandheld);
 }
 
 // The installer of every app the handheld can be given: the present

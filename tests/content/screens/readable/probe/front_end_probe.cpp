@@ -49,6 +49,7 @@
 #include "scenes/rhythm_game.h"
 #include "scenes/rudodirresults.h"
 #include "scenes/savefolderinuse.h"
+#include "scenes/storykeptaside.h"
 #include "scenes/unlockgbp.h"
 #include "systems/cutscene.h"
 #include "systems/levelpoints.h"
@@ -227,6 +228,13 @@ void enter(int scene, int argument) {
             drune::scenes::setScene(&scenes::unlockgbp::UnlockGBP);
             break;
         case front::sRudodirResults: rudodirResults(argument); break;
+        case front::sStoryKeptAside:
+            // The longest names a player meets: a storefront user's folder, the
+            // last backup names (content/text/widest.txt).
+            scenes::storykeptaside::tell("saves/88888888888888888/wendle.sav",
+                                         "saves/88888888888888888/wendle.sav.bak.88", &title::NewTitle);
+            drune::scenes::setScene(&scenes::storykeptaside::StoryKeptAside);
+            break;
         default: break;
     }
 }
@@ -323,6 +331,7 @@ int sceneNow() {
     if (s == &scenes::savefolderinuse::SaveFolderInUse) return front::sSaveFolderInUse;
     if (s == &scenes::unlockgbp::UnlockGBP) return front::sAccessory;
     if (s == &scenes::rudodirresults::RudodirMissionResults) return front::sRudodirResults;
+    if (s == &scenes::storykeptaside::StoryKeptAside) return front::sStoryKeptAside;
     if (systems::world::state.currentLevelId == kSlicingLevel && vs::vegetableSamuraiSys) return front::sSlicing;
     for (const auto* level : output::scenes::scenesByLevelId)
         if (s == level) return front::sLevel;
@@ -441,7 +450,9 @@ PROBE_EXPORT int32_t readableFrontWord(int32_t word) {
             return drune::systems::fader::fadeValue == 0 &&
                    ((sceneNow() == front::sSaveFolderInUse &&
                      scenes::savefolderinuse::state.step == scenes::savefolderinuse::stShown) ||
-                    (sceneNow() == front::sAccessory && scenes::unlockgbp::state.step == scenes::unlockgbp::stResult));
+                    (sceneNow() == front::sAccessory && scenes::unlockgbp::state.step == scenes::unlockgbp::stResult) ||
+                    (sceneNow() == front::sStoryKeptAside &&
+                     scenes::storykeptaside::state.step == scenes::storykeptaside::stShown));
         case front::resultsWaiting: {
             const auto& r = scenes::rudodirresults::state.record;
             return sceneNow() == front::sRudodirResults && r && r->step == scenes::rudodirresults::rsWaiting;
@@ -501,6 +512,9 @@ void frontElement(int32_t element, readable::probe::Ranges& out) {
                 for (int i = 0; i < titleVars->menu.count; ++i) out.label(titleVars->menu.items[i].label);
                 for (const drune::labels::Label& l : titleVars->look.eraseLines) out.label(l);
             }
+            break;
+        case readable::eTitleNotice:
+            if (titleVars) out.label(titleVars->look.notice);
             break;
         case readable::eMissionSidePanel:
             if (systems::overlay::missionspopup::state.held) {
@@ -576,6 +590,8 @@ void frontElement(int32_t element, readable::probe::Ranges& out) {
                 out.surface(scenes::savefolderinuse::state.page.text.dst);
             if (drune::scenes::currentScene == &scenes::unlockgbp::UnlockGBP)
                 out.surface(scenes::unlockgbp::state.page.text.dst);
+            if (drune::scenes::currentScene == &scenes::storykeptaside::StoryKeptAside)
+                out.surface(scenes::storykeptaside::state.page.text.dst);
             break;
         case readable::eRudodirPanel:
             if (const auto& r = scenes::rudodirresults::state.record)

@@ -152,6 +152,7 @@ constexpr Toast kToasts[] = {
     {txtArrested, 0},
     {txtSaveFailed, 0},
     {txtTooManyBackups, 0},
+    {txtSettingsSaveFailed, 0},
 };
 
 // A toast as its sender schedules it: the text and the counter's icon. The
@@ -467,6 +468,11 @@ PROBE_EXPORT int32_t readableWord(int32_t word) {
         case readable::wLines: return static_cast<int32_t>(std::size(kLines));
         case readable::wToasts: return static_cast<int32_t>(std::size(kToasts));
         case readable::wLanguage: return getLanguage();
+        case readable::wControlsUp:
+            return systems::overlay::controlspopup::popupState == systems::overlay::controlspopup::psActive;
+        case readable::wSettingsNotSaved:
+            return inMenu() && pda::app_settings::vars && pda::app_settings::vars->notSaved &&
+                   pda::app_settings::vars->appState == pda::app_settings::asActive;
         case readable::wCornerLabelTile:
             return drune::scenes::currentScene == &pda::Pda && pda::vars ? static_cast<int32_t>(common::daviVuLogo.attr2 & 0x7FF)
                                                                          : plantedLabelTile();
