@@ -520,10 +520,14 @@ Actor* places::croxStabsTheBeast() {
 
 void places::driveTheStab(Actor* stab, int32_t thrust) { stab->body.y += thrust * 256; }
 
-// Three pixels left of the stab's centre and ten under it.
+// Three pixels left of the stab's centre, his feet on the chamber's floor:
+// the stab is driven into the beast's eye high in the rock face, and Crox
+// comes out of it down onto the floor at the rock's foot to talk.
 Actor* places::croxStepsOutOf(const Actor* stab) {
-    const drune::types::Vec2f c{stab->body.x + stab->body.w * 128, stab->body.y + stab->body.h * 128};
-    return systems::actors::createImpl(&actors::npcs::CroxImpl, {c.x - 768, c.y + 2560}, 0);
+    const int32_t x = stab->body.x + stab->body.w * 128 - 3 * 256;
+    Actor* crox = systems::actors::createImpl(&actors::npcs::CroxImpl, {x, kCoreChamberFloor * 256}, 0);
+    if (crox) crox->body.y = (kCoreChamberFloor - crox->body.h) * 256;
+    return crox;
 }
 
 }  // namespace scripts

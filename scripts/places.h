@@ -41,9 +41,11 @@ Actor* bearAtTheDrill(int32_t bear);
 Actor* planckAtTheCoreBeast();
 // Crox stabs the beast: the stab is made at its point, and each thrust
 // drives it further down into the beast's eye (pixels) as the shard bursts.
-// Then Crox steps out of it.
+// Then Crox steps out of it, across from where it stood, onto the chamber's
+// floor (the top row of its floor) for the closing talk.
 inline constexpr Vec2i kCroxStabsTheBeast{246, 3882};
 inline constexpr int32_t kStabThrusts[2] = {12, 5};
+inline constexpr int32_t kCoreChamberFloor = 3952;
 Actor* croxStabsTheBeast();
 void driveTheStab(Actor* stab, int32_t thrust);
 Actor* croxStepsOutOf(const Actor* stab);
