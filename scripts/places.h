@@ -31,10 +31,11 @@ Actor* planckComesAgainstTheDrill();
 
 // ---- the drill's hill (croxcoscripts_hill)
 
-// Planck shows the drill with his two bears, and has the last word at the
-// core beast (facing the player).
+// Planck shows the drill with his two bears (Kestrin on the floor clear of
+// the shard rock beside him), and has the last word at the core beast
+// (facing the player).
 inline constexpr Vec2i kPlanckShowsTheDrill{284, 456}, kPlanckAtTheCoreBeast{160, 3912};
-inline constexpr Vec2i kBearsAtTheDrill[2] = {{184, 480}, {312, 480}};
+inline constexpr Vec2i kBearsAtTheDrill[2] = {{184, 480}, {336, 480}};
 Actor* planckShowsTheDrill();
 // Bear 0 (Dravik, facing right) or 1 (Kestrin).
 Actor* bearAtTheDrill(int32_t bear);
@@ -59,12 +60,13 @@ Actor* planckOrdersTheBears();
 Actor* planckCallsTheBearsOff();
 void planckTurnsToTheHero(Actor* planck);
 // Dravik and Kestrin teleport in at their places when the player comes back
-// on foot, and at theirs on his first fall in; after the film Kestrin, and
-// after his blow Dravik, are set down at their places in the arena.
+// on foot, and at theirs on the ledge over the arena on his first fall in;
+// after the film Kestrin, and after his blow Dravik, are set down at their
+// places in the arena.
 // (Their places in the order Dravik, Kestrin; where they are set down, the
 // body's top-left.)
 enum class Bear : uint8_t { dravik, kestrin };
-inline constexpr Vec2i kBearsComeBack[2] = {{75, 824}, {336, 826}}, kBearsArrive[2] = {{304, 684}, {348, 680}};
+inline constexpr Vec2i kBearsComeBack[2] = {{75, 824}, {336, 826}}, kBearsArrive[2] = {{304, 678}, {348, 678}};
 inline constexpr Vec2i kBearsTakeTheirPlaces[2] = {{75, 824}, {336, 832}};
 Actor* bearComesBack(Bear bear);
 Actor* bearArrives(Bear bear);
