@@ -15,7 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,24 @@ TEST(FeetOnFloorsScripts, EveryPlaceAScriptPutsACharacterAtHasItsFloor) {
             tally.add(f, "script-" + std::to_string(tally.measured + 1));
     EXPECT_EQ(tally.measured, static_cast<size_t>(feet::scriptPlaceCount(c.probe))) << "every place was measured";
     EXPECT_TRUE(tally.faults.empty()) << "characters the scripts put off their floors:" << tally.faults;
+}
+
+// The list makes no character of its own and sets none down: each comes
+// from a script's step (scripts/places.h) or from the level's own spawner,
+// so no copy of a script's point, parameter, facing or walk's end is there to
+// drift from what the script does. (A character made facing the wrong way
+// mostly stands on the same floor: its feet alone would not show it.)
+TEST(FeetOnFloorsScripts, TheListMakesNoCharacterOfItsOwn) {
+    const std::string path = WENDLE_SOURCE_DIR "/tests/content/feet/probe/script_places.cpp";
+    std::ifstream in(path);
+    ASSERT_TRUE(in) << path;
+    // Making an actor, or setting its body, its facing, its parameter or its
+    // walk's end.
+    const std::regex copy(R"(createImpl\s*\(|->body\.[xywh]\s*[-+]?=[^=]|kHFlip|npcFaceRight|\bparam\s*\(|\bsetTarget\s*\(|walkTarget)");
+    std::string line, faults;
+    for (int n = 1; std::getline(in, line); ++n)
+        if (std::regex_search(line, copy)) faults += "\n  " + std::to_string(n) + ": " + line;
+    EXPECT_TRUE(faults.empty()) << path << " makes or places characters itself:" << faults;
 }
 
 // A kind's line that says it lives off the floor holds for some character
