@@ -22,6 +22,7 @@
 #include "korri/utils.h"
 #include "savedata.h"
 #include "scripts/biggiescripts_internal.h"
+#include "scripts/places.h"
 #include "scripts/steps.h"
 #include "systems/cutscene.h"
 #include "systems/debris.h"
@@ -77,9 +78,8 @@ void planckBurst(const ActorRef& planck) {
     }
 }
 
-ActorRef planckTeleportsIn(Vec2i at, uint32_t param) {
-    const ActorRef planck(
-        systems::actors::createImpl(&actors::npcs::PlanckImpl, {at.x * 256, at.y * 256}, param));
+ActorRef planckTeleportsIn(Actor* made) {
+    const ActorRef planck(made);
     if (!planck) korri::logf("The core: no room for Planck, his part is skipped.");
     planckBurst(planck);
     return planck;
@@ -223,3 +223,16 @@ void biggieMakeDebrisWhenTheDrillHits() {
 }
 
 }  // namespace scripts::biggiescripts
+
+namespace scripts {
+
+namespace {
+systems::actors::Actor* makePlanck(places::Vec2i at, bool facingRight) {
+    return systems::actors::createImpl(&actors::npcs::PlanckImpl, {at.x * 256, at.y * 256}, facingRight ? 1u : 0u);
+}
+}  // namespace
+
+systems::actors::Actor* places::planckComesToSteal(Vec2i at) { return makePlanck(at, true); }
+systems::actors::Actor* places::planckComesAgainstTheDrill() { return makePlanck(kPlanckAgainstTheDrill, false); }
+
+}  // namespace scripts

@@ -358,7 +358,7 @@ void showTheDrill() {
     steps::wait(30);
     steps::cameraGlideTo(places::kPlanckAgainstTheDrill.x, places::kPlanckAgainstTheDrill.y, 5);
     steps::wait(10);
-    const ActorRef planck = planckTeleportsIn(places::kPlanckAgainstTheDrill, 0);
+    const ActorRef planck = planckTeleportsIn(places::planckComesAgainstTheDrill());
     p.vel = {-640, -512};
     steps::wait(20);
 
@@ -418,7 +418,7 @@ void showTheDrillCont() {
     steps::cameraJumpTo(places::kPlanckAgainstTheDrill.x, places::kPlanckAgainstTheDrill.y);
     drune::systems::tileengine::redraw();
     player::setAim(kAimUpForward);
-    systems::actors::createImpl(&actors::npcs::PlanckImpl, {places::kPlanckAgainstTheDrill.x * 256, places::kPlanckAgainstTheDrill.y * 256}, 0);
+    places::planckComesAgainstTheDrill();
     steps::wait(30);
     steps::wait(40);
 

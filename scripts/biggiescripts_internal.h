@@ -11,6 +11,7 @@
 namespace scripts::biggiescripts::detail {
 
 using drune::types::Vec2i;
+using systems::actors::Actor;
 using systems::actors::ActorRef;
 
 // Speakers.
@@ -85,10 +86,10 @@ void bigQuake(uint8_t flags);
 inline constexpr uint8_t kFloorOneWay = 2, kFloorClosed = 1;
 void setBiggieCoreFloor(uint8_t kind);
 
-// Planck: created at the point with the parameter and shown in with the
+// Planck: made by his step (scripts/places.h) and shown in with the
 // teleport burst (none when the pool is full); the burst at him; squeezed
 // thin with the item he holds, the burst, both gone.
-ActorRef planckTeleportsIn(Vec2i at, uint32_t param);
+ActorRef planckTeleportsIn(Actor* made);
 void planckBurst(const ActorRef& planck);
 void planckTeleportsOut(const ActorRef& planck, const ActorRef& item);
 

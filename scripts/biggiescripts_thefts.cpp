@@ -62,7 +62,7 @@ ActorRef theft(const ActorRef& planck, int16_t frames) {
 void planckQuickSteal(uint8_t abilitySet, Vec2i at) {
     steps::openShipDust();
     steps::wait(10);
-    const ActorRef planck = planckTeleportsIn(at, 1);
+    const ActorRef planck = planckTeleportsIn(places::planckComesToSteal(at));
     steps::wait(40);
     player::setState(abilitySet);
     const ActorRef item = theft(planck, 40);
@@ -115,7 +115,7 @@ void jetpackTheft() {
     steps::wait(4);
     player::setAim(kAimUpForward);
     steps::wait(20);
-    const ActorRef planck = planckTeleportsIn(places::kPlanckTakesTheJetpack, 1);
+    const ActorRef planck = planckTeleportsIn(places::planckComesToSteal(places::kPlanckTakesTheJetpack));
     musicDim();
     steps::wait(10);
 
@@ -192,7 +192,7 @@ void BiggieStartNoGun(Coro&) {
     steps::cameraGlideTo(places::kPlanckTakesTheBlaster.x, places::kPlanckTakesTheBlaster.y, 5);
     steps::wait(20);
     musicDim();
-    const ActorRef planck = planckTeleportsIn(places::kPlanckTakesTheBlaster, 1);
+    const ActorRef planck = planckTeleportsIn(places::planckComesToSteal(places::kPlanckTakesTheBlaster));
     steps::say(kPlanck, lnPlTheBlasterNext);
     steps::wait(20);
     player::setStateNoGun();
@@ -218,7 +218,7 @@ void BiggieStartNoShield(Coro&) {
     steps::cameraGlideTo(places::kPlanckTakesTheShield.x, places::kPlanckTakesTheShield.y, 5);
     steps::wait(10);
     musicDim();
-    const ActorRef planck = planckTeleportsIn(places::kPlanckTakesTheShield, 1);
+    const ActorRef planck = planckTeleportsIn(places::planckComesToSteal(places::kPlanckTakesTheShield));
     steps::wait(20);
     steps::faceLeft();
     steps::wait(4);

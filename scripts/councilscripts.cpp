@@ -553,8 +553,7 @@ void OutpostFinal_Inside(Coro&) {
     steps::wait(30);
 
     // Rudodir runs in.
-    const ActorRef rudodir(
-        actorsys::createImpl(&actors::npcs::RudodirImpl, {px(places::kRudodirRunsIn.x), px(places::kRudodirRunsIn.y)}, 0));
+    const ActorRef rudodir(places::rudodirRunsIn());
     if (Actor* r = rudodir.get()) r->flags |= actorsys::afNeverDespawn;
     else korri::logf("OutpostFinal_Inside: no room for Rudodir, his walk is left out.");
     setRudodirSpeed(rudodir, 512);
@@ -610,6 +609,10 @@ void OutpostFinal_Inside(Coro&) {
 }  // namespace scripts::councilscripts
 
 namespace scripts {
+
+systems::actors::Actor* places::rudodirRunsIn() {
+    return systems::actors::createImpl(&actors::npcs::RudodirImpl, {kRudodirRunsIn.x * 256, kRudodirRunsIn.y * 256}, 0);
+}
 
 // Made at his point, falling, with the second form's fall.
 systems::actors::Actor* places::throwInjuredPlanck() {

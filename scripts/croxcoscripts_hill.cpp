@@ -57,7 +57,7 @@ constexpr uint32_t kHillLayers = 10, kCoreLayers = 8;
 constexpr int32_t kHopUp = -640;
 constexpr int kBossStartDelay = 25;
 constexpr uint8_t kAimAhead = 0, kAimUpForward = 3;
-constexpr uint32_t kBearA = 1, kBearB = 4;
+constexpr uint32_t kBearParams[2] = {1, 4};  // Dravik facing right, Kestrin
 constexpr int kCoreSet = 2;  // the beast's eye in the rock
 constexpr uint16_t kUpgradeLaserblade = 1u << 8;
 constexpr int64_t kWideLeft = 0, kWideRight = 512;
@@ -90,12 +90,6 @@ void planckLeaves(const ActorRef& planck, uint16_t sound, uint32_t layers, bool 
     steps::teleportFlashAt(planck.get(), sound, layers, {-1, -1});
     if (lingers) steps::wait(4);
     remove(planck);
-}
-
-Actor* makeBear(uint32_t param, int32_t x, int32_t y) {
-    Actor* bear = create(&actors::ostrovanboss::BossBearImpl, x, y, param);
-    if (bear) actors::ostrovanboss::restartPictureTimer(bear);
-    return bear;
 }
 
 // The boss takes over: the camera back to the player, the fight's song, and
@@ -154,7 +148,8 @@ void firstEntry() {
 
     // Planck and his bears burst in.
     steps::openShipDust();
-    const ActorRef bearA(makeBear(kBearA, 184, 480));
+    const ActorRef bearA(places::bearAtTheDrill(0));
+    if (Actor* b = bearA.get()) actors::ostrovanboss::restartPictureTimer(b);
     steps::teleportFlashAt(bearA.get());
     steps::wait(4);
     steps::wait(2);
@@ -163,7 +158,7 @@ void firstEntry() {
     player::faceLeft();
     steps::wait(7);
 
-    const ActorRef bearB(create(&actors::ostrovanboss::BossBearImpl, 312, 480, kBearB));
+    const ActorRef bearB(places::bearAtTheDrill(1));
     steps::teleportFlashAt(bearB.get());
     steps::wait(4);
     if (Actor* b = bearB.get()) actors::ostrovanboss::restartPictureTimer(b);
@@ -172,7 +167,7 @@ void firstEntry() {
     steps::musicFade(128, 5);
     steps::wait(20);
 
-    const ActorRef planck(create(&actors::npcs::PlanckImpl, places::kPlanckShowsTheDrill.x, places::kPlanckShowsTheDrill.y));
+    const ActorRef planck(places::planckShowsTheDrill());
     steps::teleportFlashAt(planck.get());
     steps::wait(4);
     steps::wait(20);
@@ -286,7 +281,7 @@ void theBeastWakes() {
 void theRescue() {
     steps::cameraJumpTo(243, 3907);
     drune::systems::tileengine::redraw();
-    const ActorRef stab(create(&actors::npcs::CroxStabImpl, 246, 3882));
+    const ActorRef stab(places::croxStabsTheBeast());
     steps::wait(8);
     steps::fadeIn(8);
     steps::wait(60);
@@ -300,19 +295,16 @@ void theRescue() {
     steps::sound(kShatter);
     rumble(256, 25, 20);
     drune::systems::animtiles::forceFrame(kCoreSet, 1);
-    if (Actor* s = stab.get()) s->body.y += 3072;
+    if (Actor* s = stab.get()) places::driveTheStab(s, places::kStabThrusts[0]);
     steps::wait(5);
     drune::systems::animtiles::forceFrame(kCoreSet, 0);
-    if (Actor* s = stab.get()) s->body.y += 1280;
+    if (Actor* s = stab.get()) places::driveTheStab(s, places::kStabThrusts[1]);
     steps::wait(5);
     steps::wait(60);
     steps::cameraGlideRaw(178, 3927, 8);
     steps::wait(240);
 
-    if (Actor* s = stab.get()) {
-        const Vec2f c{s->body.x + s->body.w * 128, s->body.y + s->body.h * 128};
-        systems::actors::createImpl(&actors::npcs::CroxImpl, {c.x - 768, c.y + 2560}, 0);
-    }
+    if (const Actor* s = stab.get()) places::croxStepsOutOf(s);
     remove(stab);
 }
 
@@ -396,14 +388,12 @@ void CompletedLaserDrill(Coro&) {
     steps::openShipDust();
     steps::wait(20);
     // He appears where he stands, facing the player.
-    const Vec2i planckAt = places::kPlanckAtTheCoreBeast;
     steps::screenFlash(kFlashColour, 2, 2, kCoreLayers);
     steps::wait(3);
     steps::sound(kTeleportIn);
     steps::screenShake(512, 64);
-    const ActorRef planck(create(&actors::npcs::PlanckImpl, planckAt.x, planckAt.y));
+    const ActorRef planck(places::planckAtTheCoreBeast());
     if (Actor* p = planck.get()) {
-        actors::npcs::planckOf(p).obj.attr1 |= actors::prop::kHFlip;
         systems::shipdustfx::createShipDustTallBurst(
             systems::shipdustfx::packPosition(static_cast<uint32_t>(p->body.x >> 8), static_cast<uint32_t>(p->body.y >> 8)),
             1);
@@ -505,3 +495,39 @@ void OpenHole2() { setCells({{34, 114}, {34, 115}, {36, 114}, {36, 115}}, kEmpty
 void CloseHole2() { setCells({{34, 114}, {34, 115}, {36, 114}, {36, 115}}, kSolid); }
 
 }  // namespace scripts::croxcoscripts
+
+namespace scripts {
+
+using systems::actors::Actor;
+
+Actor* places::planckShowsTheDrill() { return croxcoscripts::create(&actors::npcs::PlanckImpl, kPlanckShowsTheDrill.x, kPlanckShowsTheDrill.y); }
+
+Actor* places::bearAtTheDrill(int32_t bear) {
+    if (bear < 0 || bear > 1) return nullptr;
+    const Vec2i at = kBearsAtTheDrill[bear];
+    return croxcoscripts::create(&actors::ostrovanboss::BossBearImpl, at.x, at.y, croxcoscripts::kBearParams[bear]);
+}
+
+Actor* places::planckAtTheCoreBeast() {
+    Actor* p = croxcoscripts::create(&actors::npcs::PlanckImpl, kPlanckAtTheCoreBeast.x, kPlanckAtTheCoreBeast.y);
+    if (p) actors::npcs::planckOf(p).obj.attr1 |= actors::prop::kHFlip;
+    return p;
+}
+
+Actor* places::croxStabsTheBeast() {
+    return croxcoscripts::create(&actors::npcs::CroxStabImpl, kCroxStabsTheBeast.x, kCroxStabsTheBeast.y);
+}
+
+void places::driveTheStab(Actor* stab, int32_t thrust) { stab->body.y += thrust * 256; }
+
+// Three pixels left of the stab's centre, his feet on the chamber's floor:
+// the stab is driven into the beast's eye high in the rock face, and Crox
+// comes out of it down onto the floor at the rock's foot to talk.
+Actor* places::croxStepsOutOf(const Actor* stab) {
+    const int32_t x = stab->body.x + stab->body.w * 128 - 3 * 256;
+    Actor* crox = systems::actors::createImpl(&actors::npcs::CroxImpl, {x, kCoreChamberFloor * 256}, 0);
+    if (crox) crox->body.y = (kCoreChamberFloor - crox->body.h) * 256;
+    return crox;
+}
+
+}  // namespace scripts

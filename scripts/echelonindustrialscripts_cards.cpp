@@ -165,13 +165,7 @@ void departure(Actor* rudodir) {
     steps::wait(5);
     steps::faceRight();
 
-    if (auto* r = fieldsOf(ref)) {
-        r->walkTarget = kRudodirMark;
-        const int32_t x = steps::centreOf(ref.get()).x;
-        if (x < kRudodirMark.x - 5) faceLeft(ref, false);
-        if (x > kRudodirMark.x + 5) faceLeft(ref, true);
-        npcs::rudodir::setMode(ref.get(), 3);
-    }
+    if (fieldsOf(ref)) places::rudodirWalksToHisMark(ref.get());
     steps::wait(30);
     player::setAim(kAimDownForward);
     steps::yieldFrame();
@@ -272,3 +266,18 @@ void industrialSetBeamsForNoJet() { systems::world::setSwitch(kBeamsGroup, playe
 void industrialUnsetBeamsForNoJet() { systems::world::setSwitch(kBeamsGroup, player::getState() != kNoJetpack); }
 
 }  // namespace scripts::echelonindustrialscripts
+
+namespace scripts {
+
+// Turned to it first.
+void places::rudodirWalksToHisMark(systems::actors::Actor* rudodir) {
+    namespace ei = echelonindustrialscripts;
+    const ei::ActorRef ref(rudodir);
+    ei::npcs::rudodirOf(rudodir).walkTarget = kRudodirTeleportMark;
+    const int32_t x = steps::centreOf(rudodir).x;
+    if (x < kRudodirTeleportMark.x - 5) ei::faceLeft(ref, false);
+    if (x > kRudodirTeleportMark.x + 5) ei::faceLeft(ref, true);
+    ei::npcs::rudodir::setMode(rudodir, 3);
+}
+
+}  // namespace scripts

@@ -88,7 +88,7 @@ constexpr uint16_t kHumStart = 54, kHum = 55, kThunder = 127, kWhoosh = 126, kTe
                    kSubmarineAway = 102;
 constexpr uint8_t kSpotlightJingle = 146, kBombingJingle = 124, kPiratesJingle = 125, kAmbience = 48;
 constexpr uint32_t kOminousLayers = 14, kTeleportLayers = 10;
-constexpr uint32_t kBearA = 1, kBearB = 4;
+constexpr uint32_t kBearParams[2] = {1, 4};  // Dravik facing right, Kestrin
 constexpr int kGateTiles = 2;  // the animated tile set of the gate: frame 1 is the gate blown open
 // The bombing's scatter starts from this state, so it looks the same every time.
 constexpr uint32_t kBombRandomState = 0x2B1E5F07;
@@ -157,12 +157,6 @@ void abandonFirstVisit(Arrivals& a, const char* missing) {
     steps::cameraGlideBackToPlayer(4, true);
 }
 
-Actor* makeBear(uint32_t param, int32_t x, int32_t y) {
-    Actor* b = create(&bear::BossBearImpl, x, y, param);
-    if (b) bear::restartPictureTimer(b);
-    return b;
-}
-
 void EchelonUpper_Gate_FirstVisit() {
     Arrivals a;
     steps::setQuestDone(kMetTheCherubs);
@@ -170,8 +164,8 @@ void EchelonUpper_Gate_FirstVisit() {
     steps::say(steps::kDeduver, 2480);
 
     // The holograms, high over the gate in the dark.
-    a.guy = ActorRef(create(&npcs::CherubSourImpl, places::kCherubSourAtTheGate));
-    a.gal = ActorRef(create(&npcs::CherubSweetImpl, places::kCherubSweetAtTheGate));
+    a.guy = ActorRef(places::cherubSourAtTheGate());
+    a.gal = ActorRef(places::cherubSweetAtTheGate());
     if (!a.guy || !a.gal) return abandonFirstVisit(a, "the cherubs");
     steps::wait(30);
     darknessSetUp(vis::setupCherubSpotlights);
@@ -213,7 +207,7 @@ void EchelonUpper_Gate_FirstVisit() {
 
     // The bears teleport in on both sides and throw the hero about.
     steps::openShipDust();
-    a.bearA = ActorRef(makeBear(kBearA, 928, 816));
+    a.bearA = ActorRef(places::bearAtTheGate(0));
     if (!a.bearA) return abandonFirstVisit(a, "the first bear");
     teleportBurstAt(a.bearA.get());
     steps::wait(2);
@@ -225,7 +219,7 @@ void EchelonUpper_Gate_FirstVisit() {
     if (const int32_t x = steps::playerCentre().x; x < 1032 || x > 1048) steps::runTo(1038, 1042);
     steps::wait(20);
 
-    a.bearB = ActorRef(makeBear(kBearB, 1072, 816));
+    a.bearB = ActorRef(places::bearAtTheGate(1));
     if (!a.bearB) return abandonFirstVisit(a, "the second bear");
     teleportBurstAt(a.bearB.get());
     steps::wait(2);
@@ -234,7 +228,7 @@ void EchelonUpper_Gate_FirstVisit() {
     steps::wait(30);
 
     // Planck.
-    a.planck = ActorRef(create(&npcs::PlanckImpl, places::kPlanckSendsTheHeroAway));
+    a.planck = ActorRef(places::planckSendsTheHeroAway());
     if (!a.planck) return abandonFirstVisit(a, "Planck");
     teleportBurstAt(a.planck.get());
     steps::wait(20);
@@ -317,8 +311,16 @@ void EchelonUpper_Gate_FirstVisit() {
 
 // ---- the revisit
 
-// The one that the parachute left standing near where it came down.
-Actor* landedRudodir() { return steps::nearestOfKind(&npcs::RudodirImpl, {1040, 848}); }
+// Rudodir's way to the gate set, and him turned to it.
+constexpr uint8_t kWalkToTarget = 3;  // his mode
+void turnToTheGate(Actor* rudodir) {
+    constexpr Vec2i kTarget = places::kRudodirWalksToTheGate;
+    npcs::Npc& n = npcs::rudodirOf(rudodir);
+    npcs::rudodirOf(rudodir).walkTarget = kTarget;
+    const int32_t c = steps::centreOf(rudodir).x;
+    if (c < kTarget.x - 5) n.obj.attr1 &= ~actors::prop::kHFlip;
+    if (c > kTarget.x + 5) n.obj.attr1 |= actors::prop::kHFlip;
+}
 
 void EchelonUpper_Gate_FirstRevisit() {
     steps::say(kGal, 2499);
@@ -329,10 +331,8 @@ void EchelonUpper_Gate_FirstRevisit() {
     steps::wait(60);
     player::setAim(kAimUpForward);
 
-    const ActorRef chute(create(&npcs::RudodirParachuteImpl, 1040, 528, 1));
-    if (Actor* p = chute.get())
-        npcs::rudodir::setParachuteSpeed(p, 0, 256);
-    else
+    const ActorRef chute(places::rudodirParachutesIn());
+    if (!chute)
         korri::logf("EchelonUpper_Gate_FirstRevisit: no room for Rudodir's parachute; he is not seen coming down.");
     steps::cameraGlideAtDistanceSpeed(kGateTopX, kGateTopY, 2, true);
     steps::wait(64);
@@ -359,23 +359,17 @@ void EchelonUpper_Gate_FirstRevisit() {
     steps::wait(1);
     steps::yieldFrame();
 
-    const bool landed = steps::waitUntil([&chute] { return !chute.get() && landedRudodir(); }, kParachuteWait);
-    const ActorRef rudodir(landed ? landedRudodir() : nullptr);
+    const bool landed = steps::waitUntil([&chute] { return !chute.get() && places::landedRudodir(); }, kParachuteWait);
+    const ActorRef rudodir(landed ? places::landedRudodir() : nullptr);
     if (!rudodir) korri::logf("EchelonUpper_Gate_FirstRevisit: Rudodir is not here; his lines are said without him.");
     if (Actor* r = rudodir.get()) r->flags |= systems::actors::afNeverDespawn;
     steps::say(kRudodir, 2500);
 
     // He heads off into the city.
     static constexpr Vec2i kTarget = places::kRudodirWalksToTheGate;
-    if (Actor* r = rudodir.get()) {
-        npcs::rudodirOf(r).walkTarget = kTarget;
-        const int32_t c = steps::centreOf(r).x;
-        npcs::Npc& n = npcs::rudodirOf(r);
-        if (c < kTarget.x - 5) n.obj.attr1 &= ~actors::prop::kHFlip;
-        if (c > kTarget.x + 5) n.obj.attr1 |= actors::prop::kHFlip;
-    }
+    if (Actor* r = rudodir.get()) turnToTheGate(r);
     steps::say(kGal, 2501);
-    if (Actor* r = rudodir.get()) npcs::rudodir::setMode(r, 3);
+    if (Actor* r = rudodir.get()) npcs::rudodir::setMode(r, kWalkToTarget);
     steps::say(kGuy, 2502);
     steps::resumeSong(5);
     steps::yieldFrame();
@@ -615,3 +609,37 @@ void EnterHeavensGate(Coro&) {
 }
 
 }  // namespace scripts::echelonindustrialscripts
+
+namespace scripts {
+
+namespace ei = echelonindustrialscripts;
+using systems::actors::Actor;
+
+Actor* places::cherubSourAtTheGate() { return ei::create(&ei::npcs::CherubSourImpl, kCherubSourAtTheGate); }
+Actor* places::cherubSweetAtTheGate() { return ei::create(&ei::npcs::CherubSweetImpl, kCherubSweetAtTheGate); }
+Actor* places::planckSendsTheHeroAway() { return ei::create(&ei::npcs::PlanckImpl, kPlanckSendsTheHeroAway); }
+
+// Bear 0 is Dravik, 1 Kestrin; each with its picture's timer started afresh.
+Actor* places::bearAtTheGate(int32_t bear) {
+    if (bear < 0 || bear > 1) return nullptr;
+    Actor* b = ei::create(&ei::bear::BossBearImpl, kBearsAtTheGate[bear].x, kBearsAtTheGate[bear].y, ei::kBearParams[bear]);
+    if (b) ei::bear::restartPictureTimer(b);
+    return b;
+}
+
+// High over the gate, drifting straight down.
+Actor* places::rudodirParachutesIn() {
+    Actor* p = ei::create(&ei::npcs::RudodirParachuteImpl, 1040, 528, 1);
+    if (p) ei::npcs::rudodir::setParachuteSpeed(p, 0, 256);
+    return p;
+}
+
+// The one that the parachute left standing near where it came down.
+Actor* places::landedRudodir() { return steps::nearestOfKind(&ei::npcs::RudodirImpl, {1040, 848}); }
+
+void places::rudodirWalksToTheGate(Actor* rudodir) {
+    ei::turnToTheGate(rudodir);
+    ei::npcs::rudodir::setMode(rudodir, ei::kWalkToTarget);
+}
+
+}  // namespace scripts

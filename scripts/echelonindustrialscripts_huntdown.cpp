@@ -41,9 +41,7 @@ constexpr uint8_t kGangCard = 58;
 constexpr int32_t kUpperCity = 17;
 constexpr uint8_t kRideJingle = 147, kHuntdownSong = 74;
 constexpr int32_t kLiftSpeed = 256, kRepeatLiftSpeed = 512;
-constexpr int32_t kArenaTop = places::kHuntdownLiftTop;  // pixels: the lift's top once it has risen
 constexpr int32_t kOutOfShaft = -9999 * 256;   // 24.8: the lift's target on the way out
-constexpr int32_t kArenaMiddle = 512;          // pixels: the hero left or right of it
 constexpr int32_t kLongestRide = 600;          // frames the ride up may take before the script goes on
 constexpr int64_t kSafeFirstColumn = 22, kSafeLastColumn = 41;
 constexpr uint16_t kWhite = 0x7FFF, kSoftWhite = 0x7FFB;
@@ -88,12 +86,14 @@ void teleportOutShown(const Gang& g) {
 // The custom focus's weight: across, and half as much up and down.
 void focusMix(int32_t across) { cam::customMix = {across, across / 2}; }
 
-// The hero's centre x and which way the gang lines up from him: to his left
-// (-1) once he stands in the arena's right half, else to his right (+1). He
-// turns to face them.
+// Which way the gang lines up from the hero, his centre at x: to his left
+// (-1) once he stands in the arena's right half, else to his right (+1).
+int32_t sideOfTheRow(int32_t x) { return x >= places::kHuntdownArenaMiddle ? -1 : 1; }
+
+// The hero's centre x and the side of the row; he turns to face them.
 int32_t faceTheRow(int32_t& p) {
     p = steps::playerCentre().x;
-    const int32_t s = p >= kArenaMiddle ? -1 : 1;
+    const int32_t s = sideOfTheRow(p);
     if (s < 0)
         steps::faceLeft();
     else
@@ -153,7 +153,7 @@ void HuntdownStart(Coro& coro) {
     const bool met = (savedata::sav.echelonFlags & kGangMet) != 0;
     if (met) lift::setMaxSpeed(l, kRepeatLiftSpeed);
     steps::jingle(kRideJingle);
-    lift::moveToTarget(l, px(kArenaTop));
+    places::liftRisesIntoTheArena(l);
     if (!steps::waitUntil([&theLift] { return !theLift || !lift::isMoving(theLift.get()); }, kLongestRide))
         korri::logf("HuntdownStart: the lift still rode after %d frames; the gang comes in anyway.", kLongestRide);
     steps::stopJingle();
@@ -162,11 +162,8 @@ void HuntdownStart(Coro& coro) {
     steps::cameraGlideTo(528, 3811, 10);
     steps::wait(16);
 
-    const hg::Vec2f outOfSight = {0, px(-9999)};
-    const std::array<ActorRef, hg::kMembers> made = {
-        ActorRef(systems::actors::createImpl(&hg::VuviRevurImpl, outOfSight, 0)),
-        ActorRef(systems::actors::createImpl(&hg::RarevuImpl, outOfSight, 0)),
-        ActorRef(systems::actors::createImpl(&hg::RivezeImpl, outOfSight, 0))};
+    const std::array<ActorRef, hg::kMembers> made = {ActorRef(places::gangMemberComes(0)), ActorRef(places::gangMemberComes(1)),
+                                                      ActorRef(places::gangMemberComes(2))};
     steps::yieldFrame();
     const Gang g = {theLift.get(), {made[0].get(), made[1].get(), made[2].get()}};
     if (!g.complete()) {
@@ -181,7 +178,7 @@ void HuntdownStart(Coro& coro) {
     for (int i = 0; i < hg::kMembers; ++i) {
         Actor* m = made[i].get();
         if (i > 0) steps::wait(16);
-        if (m) hg::teleportIn(m, {px(places::kGangArrivals[i]), px(kArenaTop - m->body.h)}, hg::gsPuppet);
+        if (m) places::gangMemberArrives(m, i);
     }
 
     if (met)
@@ -230,16 +227,14 @@ void HuntdownMiddle(Coro&) {
     hg::pauseFight();
 
     int32_t p = 0;
-    const int32_t s = faceTheRow(p);
-    int32_t x = p + 80 * s;
+    faceTheRow(p);
     bool standing[hg::kMembers] = {};
-    for (int i = 0; i < hg::kMembers; ++i) {
+    for (int i = 0, place = 0; i < hg::kMembers; ++i) {
         Actor* m = gang[i].get();
         Actor* l = theLift.get();
         if (!m || !l || !alive(m)) continue;
-        teleportInAt(m, x, (l->body.y >> 8) - 32, s < 0);
+        places::gangMemberLinesUpInThePause(m, place++, l, p);
         standing[i] = true;
-        x += 40 * s;
         steps::wait(16);
     }
     const bool anna = standing[0], rarevu = standing[1], mowMan = standing[2];
@@ -293,10 +288,9 @@ void HuntdownEnd(Coro&) {
     if (Actor* l = theLift.get()) {
         const int32_t liftTop = l->body.y >> 8;
         steps::cameraGlideTo(p + 80 * s, liftTop - 29, 10);
-        constexpr int32_t kRow[hg::kMembers] = {60, 100, 140};
         for (int i = 0; i < hg::kMembers; ++i) {
             if (Actor* m = member(i)) {
-                teleportInAt(m, p + kRow[i] * s, liftTop - 32, s < 0);
+                places::gangMemberLinesUpAtTheEnd(m, i, l, p);
                 steps::wait(16);
             }
         }
@@ -341,3 +335,38 @@ void HuntdownEnd(Coro&) {
 }
 
 }  // namespace scripts::echelonindustrialscripts
+
+namespace scripts {
+
+namespace ei = echelonindustrialscripts;
+using systems::actors::Actor;
+
+void places::liftRisesIntoTheArena(Actor* lift) { ei::lift::moveToTarget(lift, ei::px(kHuntdownLiftTop)); }
+
+Actor* places::gangMemberComes(int32_t i) {
+    constexpr const systems::actors::ActorImpl* kGang[ei::hg::kMembers] = {&ei::hg::VuviRevurImpl, &ei::hg::RarevuImpl,
+                                                                         &ei::hg::RivezeImpl};
+    if (i < 0 || i >= ei::hg::kMembers) return nullptr;
+    return systems::actors::createImpl(kGang[i], {0, ei::px(-9999)}, 0);
+}
+
+void places::gangMemberArrives(Actor* member, int32_t i) {
+    ei::hg::teleportIn(member, {ei::px(kGangArrivals[i]), ei::px(kHuntdownLiftTop - member->body.h)}, ei::hg::gsPuppet);
+}
+
+// In the pause the standing ones line up 80 px from the hero and 40 px
+// apart, i counting those that stand; at the end all three at 60, 100 and
+// 140 px: on his right while he stands in the arena's left half, else on
+// his left, facing him. Their tops 32 px over the lift's.
+void places::gangMemberLinesUpInThePause(Actor* member, int32_t i, const Actor* lift, int32_t heroX) {
+    const int32_t side = ei::sideOfTheRow(heroX);
+    ei::teleportInAt(member, heroX + (80 + 40 * i) * side, (lift->body.y >> 8) - 32, side < 0);
+}
+
+void places::gangMemberLinesUpAtTheEnd(Actor* member, int32_t i, const Actor* lift, int32_t heroX) {
+    constexpr int32_t kRow[ei::hg::kMembers] = {60, 100, 140};
+    const int32_t side = ei::sideOfTheRow(heroX);
+    ei::teleportInAt(member, heroX + kRow[i] * side, (lift->body.y >> 8) - 32, side < 0);
+}
+
+}  // namespace scripts

@@ -143,7 +143,7 @@ void firstArrivalAtTheVent() {
     } else {
         steps::wait(10);
     }
-    const ActorRef v(create(&actors::npcs::VororeImpl, "Vorore", places::kVororeAtTheVent, true));
+    const ActorRef v(places::inmateAtTheVent(places::AtTheVent::vorore));
     with(v, vorore::doJump2);
     move(v, 307);
     steps::wait(50);
@@ -156,8 +156,8 @@ void firstArrivalAtTheVent() {
     steps::cameraGlideTo(736, 432, 3);
     steps::wait(50);
     say(2078);
-    create(&actors::npcs::SpatchiImpl, "Spatchi", places::kSpatchiAtTheVent, true);
-    create(&actors::npcs::KlikImpl, "Klik", places::kKlikAtTheVent, true);
+    places::inmateAtTheVent(places::AtTheVent::spatchi);
+    places::inmateAtTheVent(places::AtTheVent::klik);
     steps::cameraGlideBackToPlayer(4);
     steps::say(kSpatchi, 2079);
     steps::wait(10);
@@ -224,11 +224,7 @@ void LunarPen_GatheringForTheBomb(Coro&) {
     const ActorRef door(steps::nearestOfKind(&actors::door::DoorImpl, {1568, 912}));
     with(door, [](Actor* d) { actors::door::setForceOpen(d, true); });
     steps::wait(12);
-    const ActorRef v(create(&actors::npcs::VororeImpl, "Vorore", {0, 0}, true));
-    if (Actor* a = v.get()) {
-        a->body.x = places::kVororeOutOfTheHall.x * 256 - a->body.w * 128;
-        a->body.y = places::kVororeOutOfTheHall.y * 256 - a->body.h * 256;
-    }
+    const ActorRef v(places::vororeStepsOutOfTheHall());
     sav().miscStoryBits = static_cast<uint16_t>(sav().miscStoryBits | kVororeStepsOut);
     steps::wait(2);
     with(v, vorore::doJump2);
@@ -363,8 +359,8 @@ void LunarPen_EscapeVentReopened(Coro&) {
     for (const ActorImpl* kind : {&actors::npcs::RivevImpl, &actors::npcs::XexImpl, &actors::npcs::VororeImpl,
                                   &actors::npcs::SpatchiImpl, &actors::npcs::KlikImpl})
         retire(kind);
-    const ActorRef v(create(&actors::npcs::VororeImpl, "Vorore", places::kVororeByTheOpenVent, false));
-    const ActorRef x(create(&actors::npcs::XexImpl, "Xex", places::kXexByTheOpenVent, true));
+    const ActorRef v(places::inmateAtTheVent(places::AtTheVent::vororeReopened));
+    const ActorRef x(places::inmateAtTheVent(places::AtTheVent::xexReopened));
     steps::cameraGlideTo(640, 352, 5);
     say(2087);
     steps::cameraReturnToPlayer(8);
@@ -381,3 +377,33 @@ void LunarPen_LockdownCell() {
 }
 
 }  // namespace scripts::lunarpenscripts
+
+namespace scripts {
+
+namespace lp = lunarpenscripts;
+using systems::actors::Actor;
+
+// Facing right, his feet at the door's foot.
+Actor* places::vororeStepsOutOfTheHall() {
+    Actor* a = lp::create(&actors::npcs::VororeImpl, "Vorore", {0, 0}, true);
+    if (a) {
+        a->body.x = kVororeOutOfTheHall.x * 256 - a->body.w * 128;
+        a->body.y = kVororeOutOfTheHall.y * 256 - a->body.h * 256;
+    }
+    return a;
+}
+
+// All facing right but Vorore by the reopened vent.
+Actor* places::inmateAtTheVent(AtTheVent who) {
+    switch (who) {
+        case AtTheVent::vorore: return lp::create(&actors::npcs::VororeImpl, "Vorore", kVororeAtTheVent, true);
+        case AtTheVent::spatchi: return lp::create(&actors::npcs::SpatchiImpl, "Spatchi", kSpatchiAtTheVent, true);
+        case AtTheVent::klik: return lp::create(&actors::npcs::KlikImpl, "Klik", kKlikAtTheVent, true);
+        case AtTheVent::vororeReopened:
+            return lp::create(&actors::npcs::VororeImpl, "Vorore", kVororeByTheOpenVent, false);
+        case AtTheVent::xexReopened: return lp::create(&actors::npcs::XexImpl, "Xex", kXexByTheOpenVent, true);
+    }
+    return nullptr;
+}
+
+}  // namespace scripts

@@ -491,13 +491,7 @@ void OutpostEnterObservatory(Coro&) {
     if (Actor* p = prof.get()) links::setPriority(p, 1);
     walk(prof.get(), 32, 17);
     steps::wait(80);
-    if (Actor* p = prof.get()) {
-        links::setWantedFacing(p, true);
-        links::setSpeed(p, 0);
-        links::setPriority(p, 2);
-        p->body.x = px(places::kProfessorAfterTheWelcome.x);
-        p->body.y = px(places::kProfessorAfterTheWelcome.y);
-    }
+    if (Actor* p = prof.get()) places::professorLeftAfterTheWelcome(p);
     steps::cameraReturnToPlayer(5);
     steps::unlockInput();
     audio::setMusicFade(1, 256);
@@ -523,3 +517,17 @@ void OutpostAstronomerEnterBasement(Coro&) {
 }
 
 }  // namespace scripts::outpostscripts
+
+namespace scripts {
+
+// Facing left, still, in front of what is around him.
+void places::professorLeftAfterTheWelcome(systems::actors::Actor* professor) {
+    namespace links = outpostscripts::links;
+    links::setWantedFacing(professor, true);
+    links::setSpeed(professor, 0);
+    links::setPriority(professor, 2);
+    professor->body.x = kProfessorAfterTheWelcome.x * 256;
+    professor->body.y = kProfessorAfterTheWelcome.y * 256;
+}
+
+}  // namespace scripts

@@ -304,10 +304,7 @@ void OutpostPlaceAstronomer(Coro&) {
     Actor* a = firstAstronomer();
     if (!a) return;
     constexpr int64_t kFar = 200 * 200;
-    if (distanceSquared(steps::centreOf(a), steps::playerCentre()) > kFar) {
-        a->body.x = px(places::kProfessorByTheButton.x);
-        a->body.y = px(places::kProfessorByTheButton.y);
-    }
+    if (distanceSquared(steps::centreOf(a), steps::playerCentre()) > kFar) places::professorWaitsByTheButton(a);
 }
 
 void OutpostWowNoJetpack(Coro&) {
@@ -470,3 +467,12 @@ void GotSparePart(Coro&) {
 }
 
 }  // namespace scripts::outpostscripts
+
+namespace scripts {
+
+void places::professorWaitsByTheButton(systems::actors::Actor* professor) {
+    professor->body.x = kProfessorByTheButton.x * 256;
+    professor->body.y = kProfessorByTheButton.y * 256;
+}
+
+}  // namespace scripts

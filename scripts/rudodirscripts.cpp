@@ -285,10 +285,9 @@ void RudodirMissionSnoopOnCouncil(Coro&) {
             f.head.attr1 |= actors::prop::kHFlip;
             f.body.attr1 |= actors::prop::kHFlip;
         }
-    namespace bear = actors::ostrovanboss;
-    const ActorRef bearRight(actorsys::createImpl(&bear::BossBearImpl, {px(752), px(519)}, 5));
+    const ActorRef bearRight(places::bearBesideTheCouncil(places::Bear::kestrin));
     steps::wait(15);
-    const ActorRef bearLeft(actorsys::createImpl(&bear::BossBearImpl, {px(688), px(519)}, 1));
+    const ActorRef bearLeft(places::bearBesideTheCouncil(places::Bear::dravik));
 
     steps::say(kRudodir, 2640);
     steps::wait(5);
@@ -388,10 +387,9 @@ void RudodirTentacoreStart(Coro&) {
     steps::lockInput();
     state.startedFightBefore = true;
     steps::stopSong(5);
-    auto goonAt = [](Vec2i at) { return ActorRef(actorsys::createImpl(&goon::GoonImpl, {px(at.x), px(at.y)}, 1)); };
-    const ActorRef goon3 = goonAt(places::kGoonsAtTheWindow[2]);
-    const ActorRef goon2 = goonAt(places::kGoonsAtTheWindow[1]);
-    const ActorRef goon1 = goonAt(places::kGoonsAtTheWindow[0]);
+    const ActorRef goon3(places::goonAtTheWindow(2));
+    const ActorRef goon2(places::goonAtTheWindow(1));
+    const ActorRef goon1(places::goonAtTheWindow(0));
     steps::yieldFrame();
     steps::waitUntil([] { return player::state.onFloor; }, 200);
     steps::wait(30);
@@ -632,3 +630,23 @@ void animateSlimerStaticSprites() {
 }
 
 }  // namespace scripts::rudodirscripts
+
+namespace scripts {
+
+using systems::actors::Actor;
+
+// Facing right.
+Actor* places::goonAtTheWindow(int32_t i) {
+    if (i < 0 || i > 2) return nullptr;
+    const Vec2i at = kGoonsAtTheWindow[i];
+    return systems::actors::createImpl(&actors::npcs::goon::GoonImpl, {at.x * 256, at.y * 256}, 1);
+}
+
+// Dravik on the left facing right, Kestrin on the right facing right too.
+Actor* places::bearBesideTheCouncil(Bear bear) {
+    const bool kestrin = bear == Bear::kestrin;
+    const Vec2i at = kBearsBesideTheCouncil[kestrin ? 1 : 0];
+    return systems::actors::createImpl(&actors::ostrovanboss::BossBearImpl, {at.x * 256, at.y * 256}, kestrin ? 5u : 1u);
+}
+
+}  // namespace scripts

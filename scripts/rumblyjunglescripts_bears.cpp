@@ -42,7 +42,7 @@ namespace bears = actors::ostrovanboss;
 namespace cam = drune::systems::camera;
 namespace player = systems::player;
 
-constexpr uint32_t kDravikFacingLeft = 0, kDravikFacingRight = 1, kKestrinFacingLeft = 1u << 2;
+constexpr uint32_t kDravik = 0, kKestrin = 1u << 2, kFacingRight = 1;  // the bears' spawn parameter
 constexpr uint8_t kFightSong = 16;
 constexpr int64_t kFightBar = 20;
 constexpr uint16_t kTeleportIn = 157, kTeleportOut = 158;
@@ -79,6 +79,10 @@ void planckBurst(const ActorRef& planck) { teleportBurstAt(planck, {-1, -1}); }
 Actor* makeBear(uint32_t param, Vec2i at) {
     return systems::actors::createImpl(&bears::BossBearImpl, {at.x * 256, at.y * 256}, param);
 }
+constexpr uint32_t bearParam(places::Bear bear, bool facingRight) {
+    return (bear == places::Bear::kestrin ? kKestrin : kDravik) | (facingRight ? kFacingRight : 0u);
+}
+constexpr int bearIndex(places::Bear bear) { return bear == places::Bear::kestrin ? 1 : 0; }
 
 // Planck, facing the player when asked (his sprite flipped).
 Actor* makePlanck(Vec2i at) {
@@ -123,11 +127,11 @@ void shortArrival() {
     lookOverTheArena();
     steps::wait(70);
 
-    const ActorRef dravik(makeBear(kDravikFacingRight, {75, 824}));
+    const ActorRef dravik(places::bearComesBack(places::Bear::dravik));
     if (Actor* d = dravik.get()) bears::restartPictureTimer(d);
     teleportBurstAt(dravik);
     steps::wait(20);
-    const ActorRef kestrin(makeBear(kKestrinFacingLeft, {336, 826}));
+    const ActorRef kestrin(places::bearComesBack(places::Bear::kestrin));
     teleportBurstAt(kestrin);
     if (Actor* k = kestrin.get()) bears::restartPictureTimer(k);
     bears::assignActors(dravik.get(), kestrin.get());
@@ -172,21 +176,20 @@ void longArrival() {
     steps::fadeIn(16);
     steps::wait(16);
 
-    ActorRef dravik(makeBear(kDravikFacingLeft, {304, 684}));
+    ActorRef dravik(places::bearArrives(places::Bear::dravik));
     if (Actor* d = dravik.get()) bears::restartPictureTimer(d);
-    teleportBurst({304, 684});
+    teleportBurst(places::kBearsArrive[0]);
     steps::wait(20);
     steps::faceRight();
     steps::wait(10);
-    ActorRef kestrin(makeBear(kKestrinFacingLeft, {348, 680}));
-    teleportBurst({348, 680});
+    ActorRef kestrin(places::bearArrives(places::Bear::kestrin));
+    teleportBurst(places::kBearsArrive[1]);
     if (Actor* k = kestrin.get()) bears::restartPictureTimer(k);
     bears::assignActors(dravik.get(), kestrin.get());
     steps::wait(30);
 
     teleportBurst({193, 715});
-    ActorRef planck(makePlanck(places::kPlanckOrdersTheBears));
-    if (Actor* pl = planck.get()) setPlanckFlip(pl, true);
+    ActorRef planck(places::planckOrdersTheBears());
     steps::wait(70);
     steps::say(kPlanck, 1298);
     steps::faceLeft();
@@ -196,7 +199,7 @@ void longArrival() {
     planckLeaves(planck);
 
     teleportBurstAt(kestrin);
-    if (Actor* k = kestrin.get()) bears::placeInAir(k, {336 * 256, 832 * 256});
+    if (Actor* k = kestrin.get()) places::bearTakesItsPlace(k, places::Bear::kestrin);
     steps::wait(30);
     if (Actor* d = dravik.get()) bears::playAnimation(d, kDraviksBlow);
     steps::wait(15);
@@ -212,10 +215,7 @@ void longArrival() {
     steps::sound(kBlowSound);
     lookOverTheArena();
     steps::wait(30);
-    if (Actor* d = dravik.get()) {
-        bears::setFacingRight(d, !bears::facingRight(d));
-        bears::placeInAir(d, {75 * 256, 824 * 256});
-    }
+    if (Actor* d = dravik.get()) places::bearTakesItsPlace(d, places::Bear::dravik);
     teleportBurstAt(dravik);
 }
 
@@ -275,9 +275,9 @@ void RumblyCaveBattleOver(Coro&) {
     }
     systems::bosshealthbar::hide();
 
-    ActorRef planck(makePlanck(places::kPlanckCallsTheBearsOff));
+    ActorRef planck(places::planckCallsTheBearsOff());
     planckBurst(planck);
-    if (Actor* p = planck.get()) setPlanckFlip(p, centreX(p) < playerCentreX());
+    if (Actor* p = planck.get()) places::planckTurnsToTheHero(p);
     steps::wait(40);
     // Deduver turns to him and looks up.
     const int32_t d = planck.get() ? playerCentreX() - centreX(planck.get()) : 0;
@@ -319,3 +319,36 @@ void RumblyCaveBattleOver(Coro&) {
 }
 
 }  // namespace scripts::rumblyjunglescripts
+
+namespace scripts {
+
+namespace rj = rumblyjunglescripts;
+using systems::actors::Actor;
+
+// Dravik comes back facing right, the rest face left.
+Actor* places::bearComesBack(Bear bear) {
+    return rj::makeBear(rj::bearParam(bear, bear == Bear::dravik), kBearsComeBack[rj::bearIndex(bear)]);
+}
+
+Actor* places::bearArrives(Bear bear) {
+    return rj::makeBear(rj::bearParam(bear, false), kBearsArrive[rj::bearIndex(bear)]);
+}
+
+// Dravik turns round after his blow as he goes.
+void places::bearTakesItsPlace(Actor* bear, Bear which) {
+    if (which == Bear::dravik) rj::bears::setFacingRight(bear, !rj::bears::facingRight(bear));
+    const Vec2i at = kBearsTakeTheirPlaces[rj::bearIndex(which)];
+    rj::bears::placeInAir(bear, {at.x * 256, at.y * 256});
+}
+
+Actor* places::planckOrdersTheBears() {
+    Actor* p = rj::makePlanck(kPlanckOrdersTheBears);
+    if (p) rj::setPlanckFlip(p, true);
+    return p;
+}
+
+Actor* places::planckCallsTheBearsOff() { return rj::makePlanck(kPlanckCallsTheBearsOff); }
+
+void places::planckTurnsToTheHero(Actor* planck) { rj::setPlanckFlip(planck, rj::centreX(planck) < rj::playerCentreX()); }
+
+}  // namespace scripts

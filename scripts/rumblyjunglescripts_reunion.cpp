@@ -61,8 +61,8 @@ void ReuniteJeekoTeeko(Coro&) {
     steps::wait(20);
     if (!levelTeeko.get()) levelTeeko = ActorRef(steps::firstOfKind(&actors::npcs::TeekoImpl));
     if (Actor* t = levelTeeko.get()) t->flags |= kHiddenAndKept;
-    ActorRef teeko(make(&actors::npcs::TeekoImpl, places::kTeekoAtHome, false));
-    ActorRef jeeko(make(&actors::npcs::JeekoImpl, places::kJeekoAtHome, true));
+    ActorRef teeko(places::teekoAtHome());
+    ActorRef jeeko(places::jeekoAtHome());
     if (!teeko || !jeeko) korri::logf("ReuniteJeekoTeeko: no room for the couple; the scene goes on without them.");
     steps::fadeIn(8);
     steps::wait(32);
@@ -117,3 +117,15 @@ void JeekoTeekoFinal(Coro&) {
 }
 
 }  // namespace scripts::rumblyjunglescripts
+
+namespace scripts {
+
+// Facing each other: Teeko left, Jeeko right.
+systems::actors::Actor* places::teekoAtHome() {
+    return rumblyjunglescripts::make(&actors::npcs::TeekoImpl, kTeekoAtHome, false);
+}
+systems::actors::Actor* places::jeekoAtHome() {
+    return rumblyjunglescripts::make(&actors::npcs::JeekoImpl, kJeekoAtHome, true);
+}
+
+}  // namespace scripts

@@ -6,6 +6,7 @@
 #include "actors/npcs/roster.h"
 #include "actors/prop.h"
 #include "savedata.h"
+#include "scripts/places.h"
 #include "scripts/rumblyjunglescripts.h"
 #include "scripts/rumblyjunglescripts_internal.h"
 #include "scripts/steps.h"
@@ -157,20 +158,9 @@ void yaomoTriggerCancel() { state.yaomoTriggerState = 0; }
 
 void yaomoTriggerL() {
     constexpr int64_t kFarEnough = 212;
-    constexpr int32_t kChaseX = 1216, kChaseY = 1638;
     if (state.yaomoTriggerState == 2) {
         Actor* y = steps::firstOfKind(&actors::yaomo::YaomoImpl);
-        const int32_t player = steps::playerCentre().x;
-        if (y && y->body.x > (player + kFarEnough) * 256) {
-            auto& words = actors::yaomo::dataOf(y).words;
-            if (player > steps::centreOf(y).x)
-                words.attr1 |= actors::prop::kHFlip;
-            else
-                words.attr1 &= ~actors::prop::kHFlip;
-            actors::yaomo::makeAngry(y);
-            y->body.x = kChaseX * 256;
-            y->body.y = kChaseY * 256;
-        }
+        if (y && y->body.x > (steps::playerCentre().x + kFarEnough) * 256) places::yaomoGivesChase(y);
     }
     state.yaomoTriggerState = 1;
 }
@@ -185,3 +175,18 @@ void restoreAllShardrockSpawners() {
 }
 
 }  // namespace scripts::rumblyjunglescripts
+
+namespace scripts {
+
+void places::yaomoGivesChase(systems::actors::Actor* yaomo) {
+    auto& words = actors::yaomo::dataOf(yaomo).words;
+    if (steps::playerCentre().x > steps::centreOf(yaomo).x)
+        words.attr1 |= actors::prop::kHFlip;
+    else
+        words.attr1 &= ~actors::prop::kHFlip;
+    actors::yaomo::makeAngry(yaomo);
+    yaomo->body.x = kYaomoGivesChase.x * 256;
+    yaomo->body.y = kYaomoGivesChase.y * 256;
+}
+
+}  // namespace scripts

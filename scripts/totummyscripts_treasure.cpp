@@ -76,8 +76,7 @@ void Mamacuda_First() {
     steps::cameraGlideTo(776, 904, 5, true);
     steps::sayLines(kMamacuda, 1658, 1661);
     // A goon tries the lasers.
-    constexpr drune::types::Vec2i kSent = places::kGoonAtTheLasers;
-    const ActorRef sent(systems::actors::createImpl(&goon::GoonImpl, {kSent.x * 256, kSent.y * 256}, 0));
+    const ActorRef sent(places::goonSentAtTheLasers());
     if (!sent) korri::logf("TalkToMamacudaOutside: no room for the goon; the lasers zap nobody.");
     glideTo({800 * 256, 904 * 256}, 10);
     steps::wait(10);
@@ -408,3 +407,11 @@ void JustAGiftShop(Coro&) {
 }
 
 }  // namespace scripts::totummyscripts
+
+namespace scripts {
+
+systems::actors::Actor* places::goonSentAtTheLasers() {
+    return systems::actors::createImpl(&actors::npcs::goon::GoonImpl, {kGoonAtTheLasers.x * 256, kGoonAtTheLasers.y * 256}, 0);
+}
+
+}  // namespace scripts

@@ -12,6 +12,7 @@
 #include "drune/systems/camera.h"
 #include "output/scenes/switches.h"
 #include "savedata.h"
+#include "scripts/places.h"
 #include "scripts/steps.h"
 #include "scripts/wytchbergscripts.h"
 #include "scripts/wytchbergscripts_internal.h"
@@ -36,7 +37,6 @@ constexpr int32_t kFirstAppearancePoint = 500;
 constexpr uint16_t kFirstAppearanceToastFrames = 70;
 constexpr int32_t kDripY = 42;
 constexpr uint32_t kLootParam = kDavoSignpost * 4;
-constexpr Vec2i kGiantEnsisSpawnPos{96, 32};
 constexpr Vec2i kGiantEnsisItemStart{1296, 384}, kGiantEnsisItemEnd{1296, 208};
 constexpr Vec2i kDeathLook{1296, 352};
 constexpr uint8_t kAimUp = 3;
@@ -117,7 +117,7 @@ void fightIntro() {
     player::setAim(kAimUp);
     cam::lookAt(cameraCentreMoved(-16, -32), seen ? 8 : 4, true);
     steps::wait(seen ? 34 : 64);
-    systems::actors::createImpl(&actors::giant_ensis::GiantEnsisImpl, fixed(kGiantEnsisSpawnPos), 0);
+    places::giantEnsisDropsIn();
     steps::wait(16);
     cam::lookAt(cameraCentreMoved(0, 16), 5, true);
     steps::song(kSongChase, 5, 256);
@@ -198,3 +198,12 @@ void GiantEnsisDieAlt(Coro&) {
 void PrepareDavoExit(Coro&) { player::state.spawnMini = true; }
 
 }  // namespace scripts::wytchbergscripts
+
+namespace scripts {
+
+systems::actors::Actor* places::giantEnsisDropsIn() {
+    return systems::actors::createImpl(&actors::giant_ensis::GiantEnsisImpl,
+                                       {kGiantEnsisDropsIn.x * 256, kGiantEnsisDropsIn.y * 256}, 0);
+}
+
+}  // namespace scripts

@@ -194,8 +194,7 @@ void EchelonUpperFromXenolith(Coro&) {
 void XenolithFirstGlimpse(Coro&) {
     if (stage() > kArrived) return;
     setStage(kGlimpsed);
-    if (Actor* x = makeXeno(places::kXenoGlimpseFrom, xeno::param(xeno::xpGoToTarget, true), places::kXenoGlimpseTo))
-        xeno::setDespawnAtTarget(x, true);
+    places::xenoOfTheGlimpse();
     steps::sound(13, 304);
 }
 
@@ -214,8 +213,8 @@ void XenolithLightningStrike(Coro&) {
     cam::smoothLook(fixed(kCentrePoint), 5);
     if (const int32_t x = steps::playerCentre().x; x < 688 || x > 704) steps::runTo(694, 698);
     steps::wait(20);
-    const systems::actors::ActorRef left(makeXeno(places::kXenoChaseLeftFrom, 0, places::kXenoChaseLeftTo));
-    const systems::actors::ActorRef right(makeXeno(places::kXenoChaseRightFrom, 1, places::kXenoChaseRightTo));
+    const systems::actors::ActorRef left(places::xenoOfTheChase(0));
+    const systems::actors::ActorRef right(places::xenoOfTheChase(1));
     steps::wait(50);
     steps::sound(113, 2048);
     player::state.vel.y = -512;
@@ -292,3 +291,24 @@ void GotRockfood(Coro&) {
 }
 
 }  // namespace scripts::xenolithscripts
+
+namespace scripts {
+
+namespace xs = xenolithscripts;
+using systems::actors::Actor;
+
+// Facing left, gone once it gets there.
+Actor* places::xenoOfTheGlimpse() {
+    Actor* x = xs::makeXeno(kXenoGlimpseFrom, xs::xeno::param(xs::xeno::xpGoToTarget, true), kXenoGlimpseTo);
+    if (x) xs::xeno::setDespawnAtTarget(x, true);
+    return x;
+}
+
+// Each facing the other.
+Actor* places::xenoOfTheChase(int32_t side) {
+    if (side == 0) return xs::makeXeno(kXenoChaseLeftFrom, xs::xeno::param(xs::xeno::xpGoToTarget), kXenoChaseLeftTo);
+    if (side == 1) return xs::makeXeno(kXenoChaseRightFrom, xs::xeno::param(xs::xeno::xpGoToTarget, true), kXenoChaseRightTo);
+    return nullptr;
+}
+
+}  // namespace scripts

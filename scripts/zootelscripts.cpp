@@ -15,6 +15,7 @@
 #include "korri/platform.h"
 #include "pickups.h"
 #include "savedata.h"
+#include "scripts/places.h"
 #include "scripts/steps.h"
 #include "scripts/zootelscripts_internal.h"
 #include "systems/capture.h"
@@ -58,8 +59,6 @@ constexpr uint16_t kTeleportModule = 1u << 1;  // upgradeBits
 constexpr int64_t kCounterUntilHidden = 999999;
 constexpr uint8_t kArabic = 6;
 constexpr int32_t kTalkDistance = 32;
-// The practice creature's spawn point (pixels).
-constexpr int32_t kFakeEnsisX = 736, kFakeEnsisY = 1824;
 
 bool captureTutorialActive() { return (flags() & zfTutorialStarted) && !(flags() & zfTutorialPassed); }
 
@@ -79,7 +78,7 @@ void pay(uint32_t amount, bool toPlayer) {
 
 void spawnFakeEnsis() {
     if (steps::firstOfKind(&actors::fake_ensis::FakeEnsisImpl)) return;
-    systems::actors::createImpl(&actors::fake_ensis::FakeEnsisImpl, {kFakeEnsisX * 256, kFakeEnsisY * 256}, 0);
+    places::fakeEnsisForTheLesson();
 }
 
 void remindAboutWarpBolt() {
@@ -317,3 +316,12 @@ void tryGiveMissedXenoAchievement() {
 }
 
 }  // namespace scripts::zootelscripts
+
+namespace scripts {
+
+systems::actors::Actor* places::fakeEnsisForTheLesson() {
+    return systems::actors::createImpl(&actors::fake_ensis::FakeEnsisImpl,
+                                       {kFakeEnsisForTheLesson.x * 256, kFakeEnsisForTheLesson.y * 256}, 0);
+}
+
+}  // namespace scripts

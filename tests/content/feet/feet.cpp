@@ -52,9 +52,12 @@ bool Probe::bind(const char* modulePath) {
     find(scriptPlaces, "feetScriptPlaces");
     find(scriptPlace, "feetScriptPlace");
     find(scriptMake, "feetScriptMake");
+    find(followed, "feetFollowed");
+    find(kind, "feetKind");
+    find(levelOf, "feetLevelOf");
     dlclose(handle);
     return enter && stands && spawn && follow && sprites && body && move && camera && floor && remove && scriptPlaces &&
-           scriptPlace && scriptMake;
+           scriptPlace && scriptMake && followed && kind && levelOf;
 }
 
 Painter::Painter() : renderer_(std::make_unique<ruvo::ScanlineRenderer>()), output_(kScreenW * kScreenH) {}
@@ -150,15 +153,27 @@ Feet look(harness::Session& session, const Probe& probe, Painter& painter, int32
     // The floor under the painted pixels of the lowest row, and under the
     // body's centre column (where the world stands a body on a slope, and
     // what is under a character whose foot reaches past a ledge): the one
-    // nearest the feet counts. It is looked for from a little above the
+    // nearest the feet counts. A slope's surface counts under the centre
+    // only: a flat foot's toe over the slope's rising side dips into it
+    // wherever the body stands (unless no other floor is under the feet).
+    // It is looked for from a little above the
     // feet, so that feet sunk into a floor find its top, and a platform a
     // character stands under, across its body, is not taken for its floor;
-    // nor is a one-way platform whose top the feet are already under (it
-    // holds nothing coming up through it).
+    // nor is a one-way platform whose top the feet are already under by
+    // more than a pixel past the window (it holds nothing coming up through
+    // it; feet a pixel further in are sunk into it).
     const int32_t from = std::max(f.row - kFloorAbove, cam[1] + p.top);
-    auto consider = [&](int32_t x) {
-        const int32_t top = probe.floor(x, from, f.row + kFloorReach, f.row - kTolerance);
+    bool toeOnASlope = false;
+    int32_t toeFloor = 0;
+    auto consider = [&](int32_t x, bool centre) {
+        bool slope = false;
+        const int32_t top = probe.floor(x, from, f.row + kFloorReach, f.row - kLowest - 1, &slope);
         if (top == INT32_MIN) return;
+        if (slope && !centre) {
+            if (!toeOnASlope || std::abs(f.row - top) < std::abs(f.row - toeFloor)) toeFloor = top;
+            toeOnASlope = true;
+            return;
+        }
         if (!f.floorFound || std::abs(f.row - top) < std::abs(f.row - f.floor)) f.floor = top;
         f.floorFound = true;
     };
@@ -166,9 +181,10 @@ Feet look(harness::Session& session, const Probe& probe, Painter& painter, int32
         if (!p.at(x, p.bottom)) continue;
         f.left = std::min(f.left, cam[0] + x);
         f.right = std::max(f.right, cam[0] + x);
-        consider(cam[0] + x);
+        consider(cam[0] + x, false);
     }
-    consider(f.body[0] + f.body[2] / 2);
+    consider(f.body[0] + f.body[2] / 2, true);
+    if (!f.floorFound && toeOnASlope) f.floor = toeFloor, f.floorFound = true;
     return f;
 }
 
@@ -197,16 +213,55 @@ bool picturesAsked() {
 // What the frames of one character showed.
 struct Measured {
     bool made = false, drawn = false, gone = false, floorless = false;
+    bool walkedOn = false;  // sent on its way, it never stopped
+    std::string kind;       // of the actor measured
     Feet deepest;        // the frame where its feet were lowest against their floor
     bool still = true;   // its body never moved, its feet's row by a pixel at most
 };
 
-// Lets the actor in the slot settle, measures its feet and removes it.
+// The walk of a character a script sends on its way, followed (the camera
+// handed on as the place's way on says) until it has stopped (kStillFrames,
+// kWaitFrames): the slot it stopped in; -1 when it went, or when it never
+// stopped (walkedOn; it is removed).
+int32_t walk(harness::Session& session, const Probe& probe, int32_t slot, bool& walkedOn) {
+    probe.follow(slot);
+    int32_t body[4] = {};
+    probe.body(slot, body);
+    int still = 0;
+    bool moved = false;
+    for (int frame = 0; frame < kWalkFrames; ++frame) {
+        session.run(1);
+        const int32_t now = probe.followed();
+        int32_t b[4];
+        if (now < 0 || !probe.body(now, b)) {
+            still = 0;
+            continue;
+        }
+        const bool same = now == slot && b[0] == body[0] && b[1] == body[1];
+        moved = moved || !same;
+        still = same ? still + 1 : 0;
+        slot = now;
+        std::copy(b, b + 4, body);
+        if (still >= (moved ? kStillFrames : kWaitFrames)) return slot;
+    }
+    walkedOn = probe.followed() >= 0;
+    if (walkedOn) probe.remove(probe.followed());
+    return -1;
+}
+
+// Lets the actor in the slot settle (after its walk, when it is sent on its
+// way), measures its feet and removes it.
 Measured measureSlot(harness::Session& session, const Probe& probe, Painter& painter, int32_t slot, int lower,
-                     harness::Picture& screen) {
+                     harness::Picture& screen, bool walks = false) {
     Measured m;
     if (slot < 0) return m;
     m.made = true;
+    if (walks) slot = walk(session, probe, slot, m.walkedOn);
+    if (slot < 0) {
+        m.gone = true;
+        return m;
+    }
+    if (const char* kind = probe.kind(slot)) m.kind = kind;
     probe.follow(slot);
     session.run(kSettleFrames);
     if (lower) probe.move(slot, 0, lower);
@@ -239,6 +294,7 @@ Measured measureSlot(harness::Session& session, const Probe& probe, Painter& pai
 std::string described(const Measured& m, bool& stands) {
     stands = false;
     if (!m.made) return "no actor could be made of it";
+    if (m.walkedOn) return "it was still on its way after " + std::to_string(kWalkFrames) + " frames";
     if (m.gone && !m.drawn) return "it went away before it was drawn";
     if (!m.drawn) return "it drew nothing in " + std::to_string(kMeasureFrames) + " frames";
     const Feet& d = m.deepest;
@@ -247,15 +303,15 @@ std::string described(const Measured& m, bool& stands) {
                " px under them (row " + std::to_string(d.row) + ", x " + std::to_string(d.left) + ".." +
                std::to_string(d.right) + ")";
     const int32_t offset = d.offset();
-    stands = offset >= -kTolerance && offset <= kTolerance;
+    stands = offset >= kHighest && offset <= kLowest;
     const std::string feet = "the lowest row of its drawn feet (" + std::to_string(d.row) + ", x " +
                              std::to_string(d.left) + ".." + std::to_string(d.right) + "; its body " +
                              std::to_string(d.body[0]) + "," + std::to_string(d.body[1]) + " " +
                              std::to_string(d.body[2]) + "x" + std::to_string(d.body[3]) + ")";
     const std::string floor = "the floor's top row " + std::to_string(d.floor);
-    if (offset > 0) return feet + " lies " + std::to_string(offset) + " px below " + floor + ", in the floor";
-    if (offset < 0) return feet + " lies " + std::to_string(-offset) + " px above " + floor + ", in the air";
-    return feet + " is " + floor;
+    if (offset > kLowest) return feet + " lies " + std::to_string(offset) + " px below " + floor + ", in the floor";
+    if (offset < kHighest) return feet + " lies " + std::to_string(-offset) + " px above " + floor + ", in the air";
+    return feet + (offset == 0 ? " is " : " rests on ") + floor;
 }
 
 // Holds what it showed to its excuse: none, its own line's (`own`) or its
@@ -276,7 +332,7 @@ void judge(Finding& out, const Measured& m, const std::string& w, const char* ex
     if (out.stands) {
         out.ok = false;
         out.what += "; it stands on its floor, so its line's excuse is not needed";
-    } else if (m.still && d.floorFound && d.offset() < -kTolerance && d.offset() > -kClear) {
+    } else if (m.still && d.floorFound && d.offset() < kHighest && d.offset() > -kClear) {
         out.ok = false;
         out.what += "; it stays still just over its floor: one set down a little high, whatever its line says";
     }
@@ -320,19 +376,27 @@ std::vector<Finding> censusOfLevel(harness::Session& session, const Probe& probe
 
 int scriptPlaceCount(const Probe& probe) { return probe.scriptPlaces(); }
 
-std::vector<Finding> censusOfScriptPlaces(harness::Session& session, const Probe& probe, Painter& painter, int level) {
+std::vector<Finding> censusOfScriptPlaces(harness::Session& session, const Probe& probe, Painter& painter, int level,
+                                          const Altered& altered) {
     std::vector<Finding> out;
     bool entered = false;
     for (int32_t i = 0; i < probe.scriptPlaces(); ++i) {
         int32_t at = -1;
         const char *kind = nullptr, *what = nullptr, *excuse = nullptr;
-        if (!probe.scriptPlace(i, &at, &kind, &what, &excuse) || at != level) continue;
+        bool walks = false;
+        if (!probe.scriptPlace(i, &at, &kind, &what, &excuse, &walks) || at != level) continue;
+        if (altered.only && std::strcmp(kind, altered.only) != 0) continue;
         if (!entered && !enterLevel(session, probe, level)) return {unopened(level)};
         entered = true;
+        if (altered.excuse) excuse = altered.excuse;
         Finding f{.level = level, .stander = {.entity = -1, .kind = kind, .line = 0, .x = 0, .y = 0, .excuse = excuse}};
-        const Measured m = measureSlot(session, probe, painter, probe.scriptMake(i), 0, f.screen);
+        const Measured m = measureSlot(session, probe, painter, probe.scriptMake(i), altered.lower, f.screen, walks);
         const char* held = excuse ? excuse : kindExcuse(kind);
         judge(f, m, "level " + std::to_string(level) + " " + kind + " " + what, held, excuse != nullptr);
+        if (m.drawn && m.kind != kind) {
+            f.ok = false;
+            f.what += "; its steps made a " + m.kind + ", not a " + kind;
+        }
         out.push_back(f);
     }
     return out;

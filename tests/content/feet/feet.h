@@ -6,8 +6,8 @@
 // painted pixel is where its feet are. The floor is the top of the first
 // solid or one-way cell (or the slope's surface) under those feet or under
 // the body's centre, as the game's world reads it, or of a platform actor
-// (a lift) there. The feet stand on it when their lowest row is the floor's
-// top row, give or take a pixel.
+// (a lift) there. The feet stand on it when they meet it: their lowest row
+// is the floor's top row or the row just above it (kHighest, kLowest).
 #pragma once
 
 #include <cstdint>
@@ -33,8 +33,22 @@ namespace feet {
 // hops. The lowest its feet come against the floor in them counts.
 inline constexpr int kSettleFrames = 8;
 inline constexpr int kMeasureFrames = 48;
-// How far the lowest painted row may lie from the floor's top row.
-inline constexpr int kTolerance = 1;
+// Where drawn feet meet a floor: their lowest painted row on the row just
+// above the floor's top row (a picture that rests on the floor, as the
+// characters are drawn) or on its top row (one drawn a pixel into it, as
+// most creatures are). The window
+// holds those two rows alike, so it is centred on the line where feet and
+// floor meet: a character sunk 2 px into its floor leaves it as surely as
+// one raised 2 px over it, whichever of the two rows its feet rest on.
+// (Rows are counted from the floor's top row, down.)
+inline constexpr int kHighest = -1, kLowest = 0;
+// A character a script sends on its way is measured once it has stood still
+// for kStillFrames frames after it moved, or for kWaitFrames frames without
+// moving (it was there already); one still on its way after kWalkFrames
+// frames has not stopped.
+inline constexpr int kStillFrames = 16;
+inline constexpr int kWaitFrames = 60;
+inline constexpr int kWalkFrames = 1500;
 // A character whose line alone says it lives off the floor, yet that stays
 // still with its feet less than this over the floor, is one set down a little
 // high: it flies, swims, hangs or sits nowhere but in its line.
@@ -50,11 +64,14 @@ struct Probe {
     bool (*body)(int32_t, int32_t*) = nullptr;
     void (*move)(int32_t, int32_t, int32_t) = nullptr;
     void (*camera)(int32_t*) = nullptr;
-    int32_t (*floor)(int32_t, int32_t, int32_t, int32_t) = nullptr;
+    int32_t (*floor)(int32_t, int32_t, int32_t, int32_t, bool*) = nullptr;
     void (*remove)(int32_t) = nullptr;
     int32_t (*scriptPlaces)() = nullptr;
-    bool (*scriptPlace)(int32_t, int32_t*, const char**, const char**, const char**) = nullptr;
+    bool (*scriptPlace)(int32_t, int32_t*, const char**, const char**, const char**, bool*) = nullptr;
     int32_t (*scriptMake)(int32_t) = nullptr;
+    int32_t (*followed)() = nullptr;
+    const char* (*kind)(int32_t) = nullptr;
+    int32_t (*levelOf)(const char*) = nullptr;
     bool bind(const char* modulePath);
 };
 
@@ -114,8 +131,8 @@ struct Feet {
 Feet look(harness::Session& session, const Probe& probe, Painter& painter, int32_t slot);
 
 // What the census found for one stander. A character stands when the
-// lowest its drawn feet come against the floor under it is the floor's top
-// row, give or take kTolerance. One without an excuse must stand. One its
+// lowest its drawn feet come against the floor under it meets the floor
+// (kHighest..kLowest). One without an excuse must stand. One its
 // own line excuses must not (the excuse is not needed) and must not stay
 // still just over its floor (kClear). One its kind's line excuses may do
 // either: the line holds when some character of the kind is off its floor
@@ -145,9 +162,12 @@ std::vector<Finding> censusOfLevel(harness::Session& session, const Probe& probe
                                    const Altered& altered = {});
 
 // The places of one level that the story's scripts put characters at (the
-// feet probe's list, made as the scripts make them), each held to its own
-// excuse, else to its kind's line.
-std::vector<Finding> censusOfScriptPlaces(harness::Session& session, const Probe& probe, Painter& painter, int level);
+// feet probe's list, each character made by its script's own steps and, when
+// the script sends it on its way, measured once it has stopped), each held
+// to its own excuse, else to its kind's line; `altered` as for a level's
+// standers.
+std::vector<Finding> censusOfScriptPlaces(harness::Session& session, const Probe& probe, Painter& painter, int level,
+                                          const Altered& altered = {});
 // How many places the probe lists.
 int scriptPlaceCount(const Probe& probe);
 

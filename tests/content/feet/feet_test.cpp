@@ -1,7 +1,8 @@
 // Everyone stands on the floor they are drawn on: every character and
-// creature of every level (tests/content/feet/feet.h says how it is looked
-// at) shows the lowest row of its drawn picture on the top row of the floor
-// under it, give or take a pixel, unless its kind or its entity line says it
+// creature of every level, and every one a story script puts somewhere
+// (tests/content/feet/feet.h says how it is looked at), shows the lowest row
+// of its drawn picture where feet meet the floor under it (on the floor's
+// top row or the row above it), unless its kind or its entity line says it
 // flies, swims, hangs or sits, and why; and those excused are measured to
 // hold their excuses to the truth. The levels are walked in groups, each
 // group its own test case. WENDLE_FEET_REPORT=1 prints how each one stands;
@@ -14,7 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -103,10 +106,11 @@ TEST_P(LevelGroup, EveryCharacterAndCreatureStandsOnItsFloor) {
     EXPECT_TRUE(tally.faults.empty()) << "characters and creatures off their floors:" << tally.faults;
 }
 
-// The places the story's scripts put characters at, made as the scripts
-// make them from the scripts' own places (scripts/places.h; the feet probe's
-// list, tests/content/feet/probe/script_places.cpp, which says too what
-// the scripts move without a place of their own).
+// The places the story's scripts put characters at, fixed or worked out,
+// each character made by its script's own steps (scripts/places.h; the feet
+// probe's list, tests/content/feet/probe/script_places.cpp, which says too
+// what the scripts move without a place of their own) and measured where it
+// stands, or where the walk the script sends it on stops.
 TEST(FeetOnFloorsScripts, EveryPlaceAScriptPutsACharacterAtHasItsFloor) {
     Census c;
     ASSERT_TRUE(c.bound) << "the feet probe's functions are missing";
@@ -116,6 +120,24 @@ TEST(FeetOnFloorsScripts, EveryPlaceAScriptPutsACharacterAtHasItsFloor) {
             tally.add(f, "script-" + std::to_string(tally.measured + 1));
     EXPECT_EQ(tally.measured, static_cast<size_t>(feet::scriptPlaceCount(c.probe))) << "every place was measured";
     EXPECT_TRUE(tally.faults.empty()) << "characters the scripts put off their floors:" << tally.faults;
+}
+
+// The list makes no character of its own and sets none down: each comes
+// from a script's step (scripts/places.h) or from the level's own spawner,
+// so no copy of a script's point, parameter, facing or walk's end is there to
+// drift from what the script does. (A character made facing the wrong way
+// mostly stands on the same floor: its feet alone would not show it.)
+TEST(FeetOnFloorsScripts, TheListMakesNoCharacterOfItsOwn) {
+    const std::string path = WENDLE_SOURCE_DIR "/tests/content/feet/probe/script_places.cpp";
+    std::ifstream in(path);
+    ASSERT_TRUE(in) << path;
+    // Making an actor, or setting its body, its facing, its parameter or its
+    // walk's end.
+    const std::regex copy(R"(createImpl\s*\(|->body\.[xywh]\s*[-+]?=[^=]|kHFlip|npcFaceRight|\bparam\s*\(|\bsetTarget\s*\(|walkTarget)");
+    std::string line, faults;
+    for (int n = 1; std::getline(in, line); ++n)
+        if (std::regex_search(line, copy)) faults += "\n  " + std::to_string(n) + ": " + line;
+    EXPECT_TRUE(faults.empty()) << path << " makes or places characters itself:" << faults;
 }
 
 // A kind's line that says it lives off the floor holds for some character
@@ -141,28 +163,41 @@ TEST(FeetOnFloorsExcuses, EveryKindsExcuseHoldsForOneOfItsCharacters) {
 INSTANTIATE_TEST_SUITE_P(FeetOnFloors, LevelGroup, ::testing::Range(0, kGroups),
                          [](const ::testing::TestParamInfo<int>& p) { return std::to_string(p.param); });
 
-// The census's own checks, on the prison hall's two Spatchi records: lowered
-// into the floor by a few pixels once they stand, they are seen sunk; given
-// an excuse of their own, they are seen standing, so it is not needed; so
-// excused and raised 5 px, they are seen set down a little high.
+// The census's own checks, on the prison hall's two Spatchi records (their
+// feet drawn a pixel into the floor) and on Jeeko as the jungle's reunion
+// puts him at home (his feet resting on the row above it): sunk 2 px into
+// the floor once they stand, or raised 2 px over it, each is seen off its
+// floor, whichever row its feet met the floor on; the Spatchi given an
+// excuse of their own are seen standing, so it is not needed; so excused and
+// raised 5 px, they are seen set down a little high.
 TEST(FeetOnFloorsCheck, SeesWhatIsAmissWithCharactersAndTheirExcuses) {
-    constexpr int kLunarPen = 24;
     constexpr const char* kExcuse = "flies: the census's own check";
     Census c;
     ASSERT_TRUE(c.bound) << "the feet probe's functions are missing";
+    const int prisonHall = c.probe.levelOf("LunarPen"), jungle = c.probe.levelOf("Rumbly_Jungle");
+    ASSERT_GE(prisonHall, 0) << "the game's level scenes have no LunarPen";
+    ASSERT_GE(jungle, 0) << "the game's level scenes have no Rumbly_Jungle";
     struct Case {
         const char* what;
+        bool scriptPlace;  // Jeeko at home, else the hall's Spatchi records
         feet::Altered altered;
         const char* seen;  // in what the census says of each
     };
     const Case cases[] = {
-        {"lowered 4 px", {.only = "Spatchi", .lower = 4}, ", in the floor"},
-        {"excused", {.only = "Spatchi", .excuse = kExcuse}, "its line's excuse is not needed"},
-        {"excused and raised 5 px", {.only = "Spatchi", .lower = -5, .excuse = kExcuse}, "set down a little high"},
+        {"Spatchi sunk 2 px", false, {.only = "Spatchi", .lower = 2}, ", in the floor"},
+        {"Spatchi raised 2 px", false, {.only = "Spatchi", .lower = -2}, ", in the air"},
+        {"Jeeko sunk 2 px", true, {.only = "Jeeko", .lower = 2}, ", in the floor"},
+        {"Jeeko raised 2 px", true, {.only = "Jeeko", .lower = -2}, ", in the air"},
+        {"Spatchi excused", false, {.only = "Spatchi", .excuse = kExcuse}, "its line's excuse is not needed"},
+        {"Spatchi excused and raised 5 px", false, {.only = "Spatchi", .lower = -5, .excuse = kExcuse},
+         "set down a little high"},
     };
     for (const Case& k : cases) {
-        const auto findings = feet::censusOfLevel(c.session, c.probe, c.painter, kLunarPen, k.altered);
-        EXPECT_EQ(findings.size(), 2u) << k.what << ": the hall's two Spatchi records were measured";
+        const auto findings = k.scriptPlace
+                                  ? feet::censusOfScriptPlaces(c.session, c.probe, c.painter, jungle, k.altered)
+                                  : feet::censusOfLevel(c.session, c.probe, c.painter, prisonHall, k.altered);
+        EXPECT_EQ(findings.size(), k.scriptPlace ? 1u : 2u)
+            << k.what << ": Jeeko at home, or the hall's two Spatchi records, were measured";
         for (const feet::Finding& f : findings) {
             std::printf("%s: %s\n", k.what, f.what.c_str());
             EXPECT_FALSE(f.ok) << k.what << ": " << f.what;

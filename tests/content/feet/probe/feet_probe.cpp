@@ -12,21 +12,28 @@
 //                             show it; its slot
 //   feetScriptPlaces(), feetScriptPlace(i, ...)
 //                             the places the story's scripts put characters at
-//   feetScriptMake(i)         that place's character made as its script makes
-//                             it; its slot
+//   feetScriptMake(i)         that place's character made by its script's
+//                             steps; its slot. From then on, frame by frame,
+//                             the place's way on (script_places.h) may hand
+//                             the camera to the character that follows it
 //   feetFollow(slot)          from the next frame on the camera shows the
 //                             actor's body centre, the player hidden and kept
 //                             from harm
+//   feetFollowed()            the slot the camera follows now
+//   feetKind(slot)            the name of the actor's kind
+//   feetLevelOf(scene)        the level id of the level scene of that name
 //   feetSprites(slot, ...)    the sprite entries the actor's draw wrote in the
 //                             last frame (its delayed ones too)
 //   feetBody(slot, xywh)      its body, pixels
 //   feetMove(slot, dx, dy)    moves its body (pixels)
 //   feetCamera(xy)            the screen's top-left in the world
-//   feetFloor(x, y0, y1, feet) the top of the first solid or one-way cell of
+//   feetFloor(x, y0, y1, feet, slope)
+//                             the top of the first solid or one-way cell of
 //                             column x between y0 and y1, as the world reads
 //                             it, passing over one-way cells whose top lies
 //                             above the row `feet`, or of a platform actor's
-//                             ride box nearer
+//                             ride box nearer; `slope` says whether it is a
+//                             slope's surface
 //   feetRemove(slot)          the actor destroyed
 #include <climits>
 #include <cstdint>
@@ -74,6 +81,7 @@ struct Watch {
 Watch gWatch[ac::kActorCount];
 
 int32_t gFollow = -1;  // the slot the camera follows, or none
+int32_t gPlace = -1;   // the script place last made, whose way on is followed
 
 Watch* watched(const ac::Actor* a) {
     Watch& w = gWatch[ac::pool.index(a)];
@@ -143,6 +151,18 @@ ac::Actor* actorAt(int32_t slot) {
     return gWatch[slot].ref.get();
 }
 
+// The script place's way on: the actor it hands on to is watched and
+// followed from the next frame.
+void goOn() {
+    const auto places = feetprobe::scriptPlaces();
+    if (gPlace < 0 || gPlace >= static_cast<int32_t>(places.size())) return;
+    const feetprobe::ScriptPlace& p = places[static_cast<size_t>(gPlace)];
+    if (!p.goesOn) return;
+    ac::Actor* followed = actorAt(gFollow);
+    ac::Actor* next = p.goesOn(followed, p.arg);
+    if (next != followed) gFollow = next ? watch(next) : -1;
+}
+
 // The camera on the followed actor, the player out of the picture and out
 // of harm.
 void hold() {
@@ -157,6 +177,7 @@ PROBE_EXPORT void feetEnter(int32_t level) {
     wendle::guarded([level] {
         for (Watch& w : gWatch) w = {};
         gFollow = -1;
+        gPlace = -1;
         levels_tour::travelTo(level);
     });
 }
@@ -195,35 +216,51 @@ PROBE_EXPORT int32_t feetSpawn(int32_t entity) {
 }
 
 // The places the story's scripts put characters at (probe/script_places.h):
-// how many, and of each its level, its kind's name, the moment and its own
-// excuse (nil: none).
+// how many, and of each its level (-1 when the game's table has not its
+// scene), its kind's name, the moment, its own excuse (nil: none) and
+// whether it is measured once it has stopped.
 PROBE_EXPORT int32_t feetScriptPlaces() { return static_cast<int32_t>(feetprobe::scriptPlaces().size()); }
 
-PROBE_EXPORT bool feetScriptPlace(int32_t i, int32_t* level, const char** kind, const char** what, const char** excuse) {
+PROBE_EXPORT bool feetScriptPlace(int32_t i, int32_t* level, const char** kind, const char** what, const char** excuse,
+                                  bool* walks) {
     const auto places = feetprobe::scriptPlaces();
     if (i < 0 || i >= static_cast<int32_t>(places.size())) return false;
     const feetprobe::ScriptPlace& p = places[static_cast<size_t>(i)];
-    *level = p.level;
+    *level = feetprobe::levelOf(p.level);
     *kind = p.kind->getName();
     *what = p.what;
     *excuse = p.excuse;
+    *walks = p.walks;
     return true;
 }
 
-// The character of that place made there as its script makes it; its slot,
-// or -1.
+// The character of that place made by its script's steps; its slot, or -1.
 PROBE_EXPORT int32_t feetScriptMake(int32_t i) {
     int32_t slot = -1;
     wendle::guarded([i, &slot] {
         const auto places = feetprobe::scriptPlaces();
         if (i < 0 || i >= static_cast<int32_t>(places.size())) return;
         const feetprobe::ScriptPlace& p = places[static_cast<size_t>(i)];
+        gPlace = i;
         if (ac::Actor* a = p.make(p.arg)) slot = watch(a);
     });
     return slot;
 }
 
 PROBE_EXPORT void feetFollow(int32_t slot) { gFollow = slot; }
+
+PROBE_EXPORT int32_t feetFollowed() { return gFollow; }
+
+PROBE_EXPORT const char* feetKind(int32_t slot) {
+    const ac::Actor* a = actorAt(slot);
+    return a && a->impl ? a->impl->getName() : nullptr;
+}
+
+PROBE_EXPORT int32_t feetLevelOf(const char* scene) {
+    for (const drune::scenes::SceneEntry& e : drune::scenes::declaredScenes())
+        if (std::strcmp(e.name, scene) == 0) return feetprobe::levelOf(e.scene());
+    return -1;
+}
 
 PROBE_EXPORT int32_t feetSprites(int32_t slot, uint32_t* words, int32_t max) {
     if (!actorAt(slot)) return -1;
@@ -255,15 +292,17 @@ PROBE_EXPORT void feetCamera(int32_t* out) {
     out[1] = drune::systems::camera::cameraOffset.y;
 }
 
-PROBE_EXPORT int32_t feetFloor(int32_t x, int32_t y0, int32_t y1, int32_t feet) {
+PROBE_EXPORT int32_t feetFloor(int32_t x, int32_t y0, int32_t y1, int32_t feet, bool* slope) {
     namespace w = systems::world;
     int32_t top = INT32_MIN;
+    *slope = false;
     for (int64_t from = y0; from < y1;) {
         const auto hit = w::intersectWorldVertical(x, from, y1, w::cfSolid | w::cfOneWay);
         if (!(hit.flags & (w::cfSolid | w::cfOneWay))) break;
         // A one-way platform whose top the feet are under does not hold them.
         if ((hit.flags & w::cfSolid) || hit.y >= feet) {
             top = static_cast<int32_t>(hit.y);
+            *slope = (hit.flags & w::cfSlope) != 0;
             break;
         }
         from = (hit.y + 16) & ~int64_t{15};
@@ -276,7 +315,7 @@ PROBE_EXPORT int32_t feetFloor(int32_t x, int32_t y0, int32_t y1, int32_t feet) 
         int64_t box[5];
         a->impl->getRideHitbox(a, box);
         if (x < box[0] || x >= box[2] || box[1] < y0 || box[1] >= y1 || box[1] < feet) continue;
-        if (top == INT32_MIN || box[1] < top) top = static_cast<int32_t>(box[1]);
+        if (top == INT32_MIN || box[1] < top) top = static_cast<int32_t>(box[1]), *slope = false;
     }
     return top;
 }
@@ -286,6 +325,7 @@ PROBE_EXPORT void feetRemove(int32_t slot) {
         if (ac::Actor* a = actorAt(slot)) ac::destroyActor(a);
         if (slot >= 0 && slot < ac::kActorCount) gWatch[slot] = {};
         if (gFollow == slot) gFollow = -1;
+        gPlace = -1;
     });
 }
 
@@ -298,11 +338,13 @@ PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
 
 PROBE_EXPORT void korriAppUpdate() {
     wendle::guarded([] {
-        if (levels_tour::arrived(systems::world::state.currentLevelId)) {
+        const bool arrived = levels_tour::arrived(systems::world::state.currentLevelId);
+        if (arrived) {
             hold();
             recordDraws();
         }
         korriUpdate();
+        if (arrived) goOn();
     });
 }
 

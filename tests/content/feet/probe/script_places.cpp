@@ -1,9 +1,15 @@
 #include "tests/content/feet/probe/script_places.h"
 
 #include <array>
+#include <climits>
 #include <iterator>
+#include <string>
+#include <utility>
 
+#include "actors/creatures/fakeensis.h"
+#include "actors/creatures/giantensis.h"
 #include "actors/creatures/xeno.h"
+#include "actors/creatures/yaomo.h"
 #include "actors/huntdowngang/gang.h"
 #include "actors/liftplatform.h"
 #include "actors/npcs/astronomer.h"
@@ -17,9 +23,23 @@
 #include "actors/npcs/storylooks.h"
 #include "actors/npcs/vorore.h"
 #include "actors/npcs/zookeeper.h"
+#include "actors/ostrovanboss/bear.h"
+#include "output/scenes/levelscenes.h"
 #include "scripts/outpostscripts_links.h"
 #include "scripts/places.h"
+#include "scripts/steps.h"
+#include "systems/leveldata.h"
 #include "systems/spawners.h"
+#include "systems/spawnkinds.h"
+#include "systems/world.h"
+
+// The level scenes the places stand in (each generated module defines its
+// own).
+namespace output::scenes {
+extern const drune::scenes::SceneObj Croxco_Core, Echelon_ArtificialCore, Echelon_Council_Room, Echelon_Industrial,
+    Echelon_Residential_Arcade, Echelon_Upper, Elevator, LunarPen, LunarPen_Escape, Outpost_Basement, Outpost_Observatory,
+    Outpost_Outside, RudodirLevel13, Rumbly_Jungle, Rumbly_Jungle_Core, Totummy_Temple, Wytchberg_Davo, Xenolith, Zootel;
+}
 
 namespace feetprobe {
 
@@ -28,57 +48,110 @@ namespace {
 namespace ac = systems::actors;
 namespace npcs = actors::npcs;
 namespace pl = scripts::places;
+namespace sc = output::scenes;
 using ac::Actor;
 using drune::types::Vec2i;
 
-// Levels.
-constexpr int32_t kRudodirLab = 2, kCroxcoHill = 5, kCore = 7, kFactory = 11, kArcade = 13, kHeavensGate = 17,
-                  kHuntdownLift = 18, kPrisonHall = 24, kPrisonVent = 29, kBasement = 32, kObservatory = 33, kOutside = 34,
-                  kJungle = 37, kRumblyCore = 38, kTemple = 43, kXenolith = 49, kZootel = 53;
+// ---- the level's own characters, as its spawner makes them
 
-// As the scripts make them: at a point, with a parameter.
-Actor* made(const ac::ActorImpl* kind, Vec2i at, uint32_t param = 0) {
-    return ac::createImpl(kind, {at.x * 256, at.y * 256}, param);
-}
-// Where a walk ends: the body centred on the point's x, its bottom at its y.
-Actor* feetAt(Actor* a, Vec2i at) {
-    if (a) {
-        a->body.x = at.x * 256 - a->body.w * 128;
-        a->body.y = (at.y - a->body.h) * 256;
+// The record of the kind nearest the point, made now as the spawner makes it
+// (without asking its guard), or the live actor of the kind nearest it (one
+// the level makes at once).
+Actor* ofTheLevel(const ac::ActorImpl* kind, Vec2i near) {
+    namespace sp = systems::spawners;
+    auto distance = [near](int64_t x, int64_t y) { return (x - near.x) * (x - near.x) + (y - near.y) * (y - near.y); };
+    sp::Spawner* nearest = nullptr;
+    int64_t best = INT64_MAX;
+    for (int64_t i = 0; i < sp::state.count; ++i) {
+        sp::Spawner& s = sp::spawners[i];
+        if (s.impl != kind || !s.spawnInfo) continue;
+        if (const int64_t d = distance(s.spawnInfo->x, s.spawnInfo->y); d < best) best = d, nearest = &s;
     }
-    return a;
-}
-// Set down by the body's top-left.
-Actor* topLeftAt(Actor* a, Vec2i at) {
-    if (a) {
-        a->body.x = at.x * 256;
-        a->body.y = at.y * 256;
+    if (nearest) {
+        if (!nearest->actor && !sp::place(nearest->spawnInfo, nearest->impl, {0, 0}, &nearest->actor)) return nullptr;
+        return nearest->actor;
     }
-    return a;
+    return scripts::steps::nearestOfKind(kind, near);
 }
 
-template <const ac::ActorImpl* Kind, const Vec2i& At, uint32_t Param = 0>
-Actor* makeAt(int32_t) {
-    return made(Kind, At, Param);
+// ---- the places' steps
+
+template <Actor* (*Step)()>
+Actor* made(int32_t) {
+    return Step();
 }
-template <const ac::ActorImpl* Kind, const Vec2i& At>
-Actor* walkedTo(int32_t) {
-    return feetAt(made(Kind, At), At);
+template <Actor* (*Step)(int32_t)>
+Actor* madeWith(int32_t arg) {
+    return Step(arg);
+}
+template <const Vec2i& At>
+Actor* planckComesToSteal(int32_t) {
+    return pl::planckComesToSteal(At);
 }
 template <const Vec2i& At>
 Actor* professorAt(int32_t) {
     return scripts::outpostscripts::links::createAstronomer(At);
 }
-template <const Vec2i& At>
-Actor* professorSetDownAt(int32_t) {
-    return topLeftAt(made(&npcs::AstronomerImpl, At), At);
-}
-template <const Vec2i& At>
-Actor* professorWalkedTo(int32_t) {
-    return feetAt(made(&npcs::AstronomerImpl, At), At);
+
+// Crox steps out of the stab once it has been driven home; the stab goes as
+// the script removes it.
+Actor* croxAfterTheRescue(int32_t) {
+    Actor* stab = pl::croxStabsTheBeast();
+    if (!stab) return nullptr;
+    for (const int32_t thrust : pl::kStabThrusts) pl::driveTheStab(stab, thrust);
+    Actor* crox = pl::croxStepsOutOf(stab);
+    ac::destroyActor(stab);
+    return crox;
 }
 
-Actor* injuredPlanckThrown(int32_t) { return pl::throwInjuredPlanck(); }
+Actor* planckCallsTheBearsOff(int32_t) {
+    Actor* p = pl::planckCallsTheBearsOff();
+    if (p) pl::planckTurnsToTheHero(p);
+    return p;
+}
+
+Actor* bearComesBack(int32_t bear) { return pl::bearComesBack(static_cast<pl::Bear>(bear)); }
+Actor* bearArrives(int32_t bear) { return pl::bearArrives(static_cast<pl::Bear>(bear)); }
+Actor* bearTakesItsPlace(int32_t bear) {
+    Actor* b = pl::bearArrives(static_cast<pl::Bear>(bear));
+    if (b) pl::bearTakesItsPlace(b, static_cast<pl::Bear>(bear));
+    return b;
+}
+Actor* bearBesideTheCouncil(int32_t bear) { return pl::bearBesideTheCouncil(static_cast<pl::Bear>(bear)); }
+Actor* inmateAtTheVent(int32_t who) { return pl::inmateAtTheVent(static_cast<pl::AtTheVent>(who)); }
+
+Actor* yaomoGivesChase(int32_t) {
+    Actor* y = ofTheLevel(&actors::yaomo::YaomoImpl, pl::kYaomoGivesChase);
+    if (y) pl::yaomoGivesChase(y);
+    return y;
+}
+
+// The Professor the welcome made, left where it ends.
+Actor* professorLeftAfterTheWelcome(int32_t) {
+    Actor* p = scripts::outpostscripts::links::createAstronomer(pl::kProfessorWelcomesTheHero);
+    if (p) pl::professorLeftAfterTheWelcome(p);
+    return p;
+}
+// The basement's Professor, by the button or sent to the gates.
+Actor* professorByTheButton(int32_t) {
+    Actor* p = ofTheLevel(&npcs::AstronomerImpl, pl::kProfessorByTheButton);
+    if (p) pl::professorWaitsByTheButton(p);
+    return p;
+}
+
+Actor* rudodirToHisMark(int32_t) {
+    Actor* r = ofTheLevel(&npcs::RudodirImpl, pl::kRudodirTeleportMark);
+    if (r) pl::rudodirWalksToHisMark(r);
+    return r;
+}
+
+// Once the parachute has gone, the Rudodir it left, sent on to the gate.
+Actor* rudodirLandsAndWalksOn(Actor* followed, int32_t) {
+    if (followed) return followed;
+    Actor* r = pl::landedRudodir();
+    if (r && npcs::rudodirOf(r).mode != 3) pl::rudodirWalksToTheGate(r);
+    return r;
+}
 
 // Under the hat of that index: the hat as the level makes it, Tootie as the
 // hat script shows him, the hat gone as it goes then.
@@ -97,133 +170,255 @@ Actor* tootieUnderHat(int32_t index) {
     return nullptr;
 }
 
-// One of the gang teleported onto the lift, the lift (the level keeps it
-// from its start) risen into the arena as the huntdown's start leaves it.
-Actor* gangMemberOnTheLift(int32_t member) {
+// The glimpse's xeno, kept where its walk ends (the script lets it vanish
+// there, out of sight).
+Actor* xenoOfTheGlimpseKept(int32_t) {
+    Actor* x = pl::xenoOfTheGlimpse();
+    if (x) actors::xeno::setDespawnAtTarget(x, false);
+    return x;
+}
+Actor* xenoOfTheChase(int32_t side) { return pl::xenoOfTheChase(side); }
+
+// ---- the huntdown: the level's lift sent up into the arena; once it stands
+// there, a member of the gang on it
+
+Actor* theLift() { return ofTheLevel(&actors::liftplatform::LiftPlatformImpl, {pl::kHuntdownArenaMiddle, pl::kHuntdownLiftTop}); }
+
+Actor* liftRises(int32_t) {
+    Actor* lift = theLift();
+    if (lift) pl::liftRisesIntoTheArena(lift);
+    return lift;
+}
+
+// Where the hero may stand on the risen lift for the gang's lines: its two
+// ends, and either side of the arena's middle (where the row turns to his
+// other side, as far from the lift's middle as it reaches).
+constexpr int kHeroPlaces = 4;
+int32_t heroOn(const Actor* lift, int32_t place) {
+    const int32_t left = lift->body.x >> 8, right = (lift->body.x >> 8) + lift->body.w - 1;
+    const int32_t xs[kHeroPlaces] = {left, pl::kHuntdownArenaMiddle - 1, pl::kHuntdownArenaMiddle, right};
+    return xs[place];
+}
+
+// In the fight's pause one of the gang is down, so the other two line up:
+// Anna Conda first in the row, Rarevu first or second, Mow Man second.
+struct InThePause {
+    int32_t member, inRow;
+};
+constexpr InThePause kInThePause[] = {{0, 0}, {1, 0}, {1, 1}, {2, 1}};
+
+// The arrival (arg: the member), the line in the pause (arg: the pause's
+// pair and the hero's place, as pair + 4 x place) or at the end (arg: the
+// member and the hero's place, as member + 3 x place).
+enum class Line { arrival, pause, end };
+template <Line L>
+Actor* gangOnTheLift(Actor* followed, int32_t arg) {
+    namespace lift = actors::liftplatform;
     namespace hg = actors::huntdowngang;
-    const ac::ActorImpl* const kGang[] = {&hg::VuviRevurImpl, &hg::RarevuImpl, &hg::RivezeImpl};
-    if (member < 0 || member >= hg::kMembers) return nullptr;
-    Actor* lift = nullptr;
-    for (Actor* a = ac::firstActor(); a && !lift; a = ac::nextActor(a))
-        if (a->impl == &actors::liftplatform::LiftPlatformImpl) lift = a;
-    if (!lift) return nullptr;
-    lift->body.y = pl::kHuntdownLiftTop * 256;
-    Actor* m = ac::createImpl(kGang[member], {0, -9999 * 256}, 0);
-    if (m) hg::teleportIn(m, {pl::kGangArrivals[member] * 256, (pl::kHuntdownLiftTop - m->body.h) * 256}, hg::gsPuppet);
+    if (!followed || followed->impl != &lift::LiftPlatformImpl) return followed;
+    if (lift::isMoving(followed)) return followed;
+    constexpr int32_t kPairs = static_cast<int32_t>(std::size(kInThePause));
+    const int32_t member = L == Line::pause ? kInThePause[arg % kPairs].member : arg % hg::kMembers;
+    const int32_t place = L == Line::pause ? arg / kPairs : arg / hg::kMembers;
+    Actor* m = pl::gangMemberComes(member);
+    if (!m) return nullptr;
+    if (L == Line::arrival) pl::gangMemberArrives(m, member);
+    if (L == Line::pause)
+        pl::gangMemberLinesUpInThePause(m, kInThePause[arg % kPairs].inRow, followed, heroOn(followed, place));
+    if (L == Line::end) pl::gangMemberLinesUpAtTheEnd(m, member, followed, heroOn(followed, place));
     return m;
 }
 
-// The zookeeper at a stop of his walk, on the floor his table gives it.
-Actor* keeperAtStop(int32_t stop) {
+// ---- the zoo: the zookeeper at a stop of his walk. He walks along the
+// floor he was made on: the level makes him on the player's floor, so the
+// player is put on the floor the stop's table gives, the keeper made as the
+// level makes him and sent to the stop as the trigger scripts send him.
+Actor* keeperToStop(int32_t stop) {
     namespace zk = npcs::zookeeper;
     if (stop < 0 || stop >= zk::kPositions) return nullptr;
-    zk::setZooKeeperTarget(static_cast<uint8_t>(stop));
-    const Vec2i at{zk::zootelPositions[stop].x, zk::zootelPositions[stop].y};
-    return feetAt(made(&npcs::ZookeeperImpl, at), at);
+    while (Actor* k = scripts::steps::firstOfKind(&npcs::ZookeeperImpl)) ac::destroyActor(k);
+    scripts::steps::placePlayer(zk::zootelPositions[stop].x, zk::zootelPositions[stop].y);
+    namespace sk = systems::spawnkinds;
+    const systems::levels::LevelData* level = systems::levels::levelList[systems::world::state.currentLevelId];
+    for (int64_t i = 0; i < level->spawnCount; ++i) {
+        const systems::levels::SpawnInfo* info = &level->spawns[i];
+        if (sk::implOf(static_cast<sk::SpawnKind>(info->kind), systems::world::isMultiplayerMode()) != &npcs::ZookeeperImpl)
+            continue;
+        Actor* keeper = systems::spawners::place(info, &npcs::ZookeeperImpl, {0, 0}, nullptr);
+        if (keeper) zk::setZooKeeperTarget(static_cast<uint8_t>(stop));
+        return keeper;
+    }
+    return nullptr;
 }
 
-// Every place the scripts give a character. What they move without one is
-// not here: the walks they only steer (Deb's over the broken blocks, the
-// Professor's shuffles and his nudge aside in the welcome), where the walker
-// lands on the floor it reaches and the level's own census measures it; the
-// inmates carried off at their places on the deck of Mamacuda's submarine as
-// it moves; and the raid's goons, sent in from the screen's edges towards the
-// boss (zanduniascripts_raid), as far as the camera stands.
+// ---- the list
+
+// Every place the scripts give a character, each as its script's steps make
+// it. What they move without one is not here: the walks they only steer
+// (Deb's over the broken blocks, the Professor's shuffles and his nudge aside
+// in the welcome, Rudodir's nudges before his walk to his mark, Vorore's hops
+// at the vent, Bones's dash), where the walker keeps to the floor he is on by
+// his own gravity and is measured where he stands before and after; the
+// Professor's walk from the basement's button to its gates, which goes the
+// way he faces as he comes there after the hero, along the flat floor he is
+// measured on by the button; Rudodir
+// lifted out of his crates in the escape, who falls back onto them the same
+// way; the inmates carried off at their places on the deck of Mamacuda's
+// submarine as it moves. Nor are Mamacuda's goons in her fights: the towers
+// they build stand on one another, the two at a tower's foot walk out under
+// it to the arena's walls, the raid's goons are thrown in from the door or
+// sent in from the screen's edges as far as the camera stands, and those the
+// temple's door swallows vanish there, the stream after them an actor with
+// nothing drawn. And a kind without a feet line is no character
+// (content/levels/kinds.txt): the drill, the tentacle cores, Mamacuda's
+// submarine, Crox's stab (his picture in the beast's eye), the shards, props
+// and items.
 constexpr const char* kPlanckHovers = "flies: he teleports in over the scene and hangs in the air while he speaks";
 
 constexpr ScriptPlace kPlaces[] = {
     // the core: Planck teleports in to take the gear (biggiescripts_thefts, _drill)
-    {kCore, &npcs::PlanckImpl, "takes the jetpack", makeAt<&npcs::PlanckImpl, pl::kPlanckTakesTheJetpack, 1>, 0,
+    {&sc::Echelon_ArtificialCore, &npcs::PlanckImpl, "takes the jetpack", planckComesToSteal<pl::kPlanckTakesTheJetpack>, 0,
      kPlanckHovers},
-    {kCore, &npcs::PlanckImpl, "takes the blaster", makeAt<&npcs::PlanckImpl, pl::kPlanckTakesTheBlaster, 1>},
-    {kCore, &npcs::PlanckImpl, "takes the shield", makeAt<&npcs::PlanckImpl, pl::kPlanckTakesTheShield, 1>, 0,
+    {&sc::Echelon_ArtificialCore, &npcs::PlanckImpl, "takes the blaster", planckComesToSteal<pl::kPlanckTakesTheBlaster>},
+    {&sc::Echelon_ArtificialCore, &npcs::PlanckImpl, "takes the shield", planckComesToSteal<pl::kPlanckTakesTheShield>, 0,
      kPlanckHovers},
-    {kCore, &npcs::PlanckImpl, "comes to help against the drill", makeAt<&npcs::PlanckImpl, pl::kPlanckAgainstTheDrill>,
-     0, kPlanckHovers},
+    {&sc::Echelon_ArtificialCore, &npcs::PlanckImpl, "comes to help against the drill",
+     made<pl::planckComesAgainstTheDrill>, 0, kPlanckHovers},
     // the drill's hill (croxcoscripts_hill)
-    {kCroxcoHill, &npcs::PlanckImpl, "shows the drill", makeAt<&npcs::PlanckImpl, pl::kPlanckShowsTheDrill>, 0,
-     kPlanckHovers},
-    {kCroxcoHill, &npcs::PlanckImpl, "at the core beast", makeAt<&npcs::PlanckImpl, pl::kPlanckAtTheCoreBeast>, 0,
-     kPlanckHovers},
+    {&sc::Croxco_Core, &npcs::PlanckImpl, "shows the drill", made<pl::planckShowsTheDrill>, 0, kPlanckHovers},
+    {&sc::Croxco_Core, &actors::ostrovanboss::BossBearImpl, "Dravik with him at the drill", madeWith<pl::bearAtTheDrill>, 0},
+    {&sc::Croxco_Core, &actors::ostrovanboss::BossBearImpl, "Kestrin with him at the drill", madeWith<pl::bearAtTheDrill>, 1},
+    {&sc::Croxco_Core, &npcs::PlanckImpl, "at the core beast", made<pl::planckAtTheCoreBeast>, 0, kPlanckHovers},
+    {&sc::Croxco_Core, &npcs::CroxImpl, "after the rescue, for the closing talk", croxAfterTheRescue},
     // the rumbly core's bear fight (rumblyjunglescripts_bears)
-    {kRumblyCore, &npcs::PlanckImpl, "orders his bears in", makeAt<&npcs::PlanckImpl, pl::kPlanckOrdersTheBears>, 0,
-     kPlanckHovers},
-    {kRumblyCore, &npcs::PlanckImpl, "calls his bears off", makeAt<&npcs::PlanckImpl, pl::kPlanckCallsTheBearsOff>, 0,
-     kPlanckHovers},
+    {&sc::Rumbly_Jungle_Core, &npcs::PlanckImpl, "orders his bears in", made<pl::planckOrdersTheBears>, 0, kPlanckHovers},
+    {&sc::Rumbly_Jungle_Core, &npcs::PlanckImpl, "calls his bears off", planckCallsTheBearsOff, 0, kPlanckHovers},
+    {&sc::Rumbly_Jungle_Core, &actors::ostrovanboss::BossBearImpl, "Dravik back for the fight", bearComesBack, 0},
+    {&sc::Rumbly_Jungle_Core, &actors::ostrovanboss::BossBearImpl, "Kestrin back for the fight", bearComesBack, 1},
+    {&sc::Rumbly_Jungle_Core, &actors::ostrovanboss::BossBearImpl, "Dravik arrives", bearArrives, 0},
+    {&sc::Rumbly_Jungle_Core, &actors::ostrovanboss::BossBearImpl, "Kestrin arrives", bearArrives, 1},
+    {&sc::Rumbly_Jungle_Core, &actors::ostrovanboss::BossBearImpl, "Dravik set down after his blow", bearTakesItsPlace, 0},
+    {&sc::Rumbly_Jungle_Core, &actors::ostrovanboss::BossBearImpl, "Kestrin set down after the film", bearTakesItsPlace,
+     1},
+    // the jungle (rumblyjunglescripts_reunion, _ride)
+    {&sc::Rumbly_Jungle, &npcs::TeekoImpl, "together again at home", made<pl::teekoAtHome>},
+    {&sc::Rumbly_Jungle, &npcs::JeekoImpl, "together again at home", made<pl::jeekoAtHome>},
+    {&sc::Rumbly_Jungle, &actors::yaomo::YaomoImpl, "brought round to chase the player", yaomoGivesChase},
     // heaven's gate (echelonindustrialscripts_gate)
-    {kHeavensGate, &npcs::CherubSourImpl, "guards the gate", makeAt<&npcs::CherubSourImpl, pl::kCherubSourAtTheGate>},
-    {kHeavensGate, &npcs::CherubSweetImpl, "guards the gate",
-     makeAt<&npcs::CherubSweetImpl, pl::kCherubSweetAtTheGate>},
-    {kHeavensGate, &npcs::PlanckImpl, "sends the hero away", makeAt<&npcs::PlanckImpl, pl::kPlanckSendsTheHeroAway>, 0,
-     kPlanckHovers},
-    {kHeavensGate, &npcs::RudodirImpl, "walks to the gate after his landing",
-     walkedTo<&npcs::RudodirImpl, pl::kRudodirWalksToTheGate>},
+    {&sc::Echelon_Upper, &npcs::CherubSourImpl, "guards the gate", made<pl::cherubSourAtTheGate>},
+    {&sc::Echelon_Upper, &npcs::CherubSweetImpl, "guards the gate", made<pl::cherubSweetAtTheGate>},
+    {&sc::Echelon_Upper, &actors::ostrovanboss::BossBearImpl, "Dravik throws the hero about", madeWith<pl::bearAtTheGate>,
+     0},
+    {&sc::Echelon_Upper, &actors::ostrovanboss::BossBearImpl, "Kestrin throws the hero about", madeWith<pl::bearAtTheGate>,
+     1},
+    {&sc::Echelon_Upper, &npcs::PlanckImpl, "sends the hero away", made<pl::planckSendsTheHeroAway>, 0, kPlanckHovers},
+    {&sc::Echelon_Upper, &npcs::RudodirImpl, "lands under his parachute and walks to the gate",
+     made<pl::rudodirParachutesIn>, 0, nullptr, true, rudodirLandsAndWalksOn},
     // the factory (echelonindustrialscripts_cards)
-    {kFactory, &npcs::RudodirImpl, "walks to his mark to teleport", walkedTo<&npcs::RudodirImpl, pl::kRudodirTeleportMark>},
+    {&sc::Echelon_Industrial, &npcs::RudodirImpl, "walks to his mark to teleport", rudodirToHisMark, 0, nullptr, true},
+    // the huntdown (echelonindustrialscripts_huntdown), after each the lift
+    // has risen
+    {&sc::Elevator, &actors::huntdowngang::VuviRevurImpl, "teleported onto the lift", liftRises, 0, nullptr, true,
+     gangOnTheLift<Line::arrival>},
+    {&sc::Elevator, &actors::huntdowngang::RarevuImpl, "teleported onto the lift", liftRises, 1, nullptr, true,
+     gangOnTheLift<Line::arrival>},
+    {&sc::Elevator, &actors::huntdowngang::RivezeImpl, "teleported onto the lift", liftRises, 2, nullptr, true,
+     gangOnTheLift<Line::arrival>},
     // the outpost (outpostscripts, _repair, _basement; councilscripts)
-    {kOutside, &npcs::AstronomerImpl, "at the picnic", professorAt<pl::kProfessorAtThePicnic>},
-    {kOutside, &npcs::AstronomerImpl, "at the departure talk", professorAt<pl::kProfessorAtTheDeparture>},
-    {kOutside, &npcs::AstronomerImpl, "at the last picnic", professorAt<pl::kProfessorAtTheLastPicnic>},
-    {kOutside, &npcs::PlanckInjuredImpl, "thrown onto the picnic", injuredPlanckThrown},
-    {kObservatory, &npcs::AstronomerImpl, "welcomes the hero in", professorAt<pl::kProfessorWelcomesTheHero>},
-    {kObservatory, &npcs::AstronomerImpl, "left after the welcome", professorSetDownAt<pl::kProfessorAfterTheWelcome>},
-    {kObservatory, &npcs::RudodirImpl, "runs in at the end", makeAt<&npcs::RudodirImpl, pl::kRudodirRunsIn>},
-    {kBasement, &npcs::AstronomerImpl, "waits by the button", professorSetDownAt<pl::kProfessorByTheButton>},
-    {kBasement, &npcs::AstronomerImpl, "walks to the gates", professorWalkedTo<pl::kProfessorWalksToTheGates>},
+    {&sc::Outpost_Outside, &npcs::AstronomerImpl, "at the picnic", professorAt<pl::kProfessorAtThePicnic>},
+    {&sc::Outpost_Outside, &npcs::AstronomerImpl, "at the departure talk", professorAt<pl::kProfessorAtTheDeparture>},
+    {&sc::Outpost_Outside, &npcs::AstronomerImpl, "at the last picnic", professorAt<pl::kProfessorAtTheLastPicnic>},
+    {&sc::Outpost_Outside, &npcs::PlanckInjuredImpl, "thrown onto the picnic, where he lands",
+     made<pl::throwInjuredPlanck>, 0, nullptr, true},
+    {&sc::Outpost_Observatory, &npcs::AstronomerImpl, "welcomes the hero in", professorAt<pl::kProfessorWelcomesTheHero>},
+    {&sc::Outpost_Observatory, &npcs::AstronomerImpl, "left after the welcome", professorLeftAfterTheWelcome},
+    {&sc::Outpost_Observatory, &npcs::RudodirImpl, "runs in at the end", made<pl::rudodirRunsIn>},
+    {&sc::Outpost_Basement, &npcs::AstronomerImpl, "waits by the button", professorByTheButton},
     // the prison break (lunarpenscripts_break)
-    {kPrisonHall, &npcs::VororeImpl, "steps out of the hall's door", walkedTo<&npcs::VororeImpl, pl::kVororeOutOfTheHall>},
-    {kPrisonVent, &npcs::VororeImpl, "at the vent", makeAt<&npcs::VororeImpl, pl::kVororeAtTheVent>},
-    {kPrisonVent, &npcs::SpatchiImpl, "catches up at the vent", makeAt<&npcs::SpatchiImpl, pl::kSpatchiAtTheVent>},
-    {kPrisonVent, &npcs::KlikImpl, "catches up at the vent", makeAt<&npcs::KlikImpl, pl::kKlikAtTheVent>},
-    {kPrisonVent, &npcs::VororeImpl, "by the reopened vent", makeAt<&npcs::VororeImpl, pl::kVororeByTheOpenVent>},
-    {kPrisonVent, &npcs::XexImpl, "by the reopened vent", makeAt<&npcs::XexImpl, pl::kXexByTheOpenVent>},
-    // Jeeko and Teeko at home (rumblyjunglescripts_reunion)
-    {kJungle, &npcs::TeekoImpl, "together again", makeAt<&npcs::TeekoImpl, pl::kTeekoAtHome>},
-    {kJungle, &npcs::JeekoImpl, "together again", makeAt<&npcs::JeekoImpl, pl::kJeekoAtHome>},
-    // Tootie found under one of the nine party hats (echelonresidentialscripts_party)
-    {kArcade, &npcs::TootieImpl, "under hat 0", tootieUnderHat, 0},
-    {kArcade, &npcs::TootieImpl, "under hat 1", tootieUnderHat, 1},
-    {kArcade, &npcs::TootieImpl, "under hat 2", tootieUnderHat, 2},
-    {kArcade, &npcs::TootieImpl, "under hat 3", tootieUnderHat, 3},
-    {kArcade, &npcs::TootieImpl, "under hat 4", tootieUnderHat, 4},
-    {kArcade, &npcs::TootieImpl, "under hat 5", tootieUnderHat, 5},
-    {kArcade, &npcs::TootieImpl, "under hat 6", tootieUnderHat, 6},
-    {kArcade, &npcs::TootieImpl, "under hat 7", tootieUnderHat, 7},
-    {kArcade, &npcs::TootieImpl, "under hat 8", tootieUnderHat, 8},
-    // the xenos of Xenolith's way down (xenolithscripts): where they come from
-    // and where they walk to
-    {kXenolith, &actors::xeno::XenoImpl, "the glimpse's xeno", makeAt<&actors::xeno::XenoImpl, pl::kXenoGlimpseFrom>},
-    {kXenolith, &actors::xeno::XenoImpl, "where the glimpse's xeno walks",
-     walkedTo<&actors::xeno::XenoImpl, pl::kXenoGlimpseTo>},
-    {kXenolith, &actors::xeno::XenoImpl, "the chase's left xeno", makeAt<&actors::xeno::XenoImpl, pl::kXenoChaseLeftFrom>},
-    {kXenolith, &actors::xeno::XenoImpl, "where the chase's left xeno walks",
-     walkedTo<&actors::xeno::XenoImpl, pl::kXenoChaseLeftTo>},
-    {kXenolith, &actors::xeno::XenoImpl, "the chase's right xeno",
-     makeAt<&actors::xeno::XenoImpl, pl::kXenoChaseRightFrom, 1>},
-    {kXenolith, &actors::xeno::XenoImpl, "where the chase's right xeno walks",
-     walkedTo<&actors::xeno::XenoImpl, pl::kXenoChaseRightTo>},
-    // the goons at the laboratory's window (rudodirscripts) and at the
-    // temple's lasers (totummyscripts_treasure)
-    {kRudodirLab, &npcs::goon::GoonImpl, "at the window", makeAt<&npcs::goon::GoonImpl, pl::kGoonsAtTheWindow[0], 1>},
-    {kRudodirLab, &npcs::goon::GoonImpl, "at the window", makeAt<&npcs::goon::GoonImpl, pl::kGoonsAtTheWindow[1], 1>},
-    {kRudodirLab, &npcs::goon::GoonImpl, "at the window", makeAt<&npcs::goon::GoonImpl, pl::kGoonsAtTheWindow[2], 1>},
-    {kTemple, &npcs::goon::GoonImpl, "sent at the lasers", makeAt<&npcs::goon::GoonImpl, pl::kGoonAtTheLasers>},
-    // the hunting gang on the risen lift (echelonindustrialscripts_huntdown)
-    {kHuntdownLift, &actors::huntdowngang::VuviRevurImpl, "teleported onto the lift", gangMemberOnTheLift, 0},
-    {kHuntdownLift, &actors::huntdowngang::RarevuImpl, "teleported onto the lift", gangMemberOnTheLift, 1},
-    {kHuntdownLift, &actors::huntdowngang::RivezeImpl, "teleported onto the lift", gangMemberOnTheLift, 2},
+    {&sc::LunarPen, &npcs::VororeImpl, "steps out of the hall's door", made<pl::vororeStepsOutOfTheHall>},
+    {&sc::LunarPen_Escape, &npcs::VororeImpl, "at the vent", inmateAtTheVent, static_cast<int32_t>(pl::AtTheVent::vorore)},
+    {&sc::LunarPen_Escape, &npcs::SpatchiImpl, "catches up at the vent", inmateAtTheVent,
+     static_cast<int32_t>(pl::AtTheVent::spatchi)},
+    {&sc::LunarPen_Escape, &npcs::KlikImpl, "catches up at the vent", inmateAtTheVent,
+     static_cast<int32_t>(pl::AtTheVent::klik)},
+    {&sc::LunarPen_Escape, &npcs::VororeImpl, "by the reopened vent", inmateAtTheVent,
+     static_cast<int32_t>(pl::AtTheVent::vororeReopened)},
+    {&sc::LunarPen_Escape, &npcs::XexImpl, "by the reopened vent", inmateAtTheVent,
+     static_cast<int32_t>(pl::AtTheVent::xexReopened)},
+    // Xenolith's way down (xenolithscripts): where the xenos come from and
+    // where they stop
+    {&sc::Xenolith, &actors::xeno::XenoImpl, "the glimpse's xeno", made<pl::xenoOfTheGlimpse>},
+    {&sc::Xenolith, &actors::xeno::XenoImpl, "the glimpse's xeno where its walk ends", xenoOfTheGlimpseKept, 0, nullptr,
+     true},
+    {&sc::Xenolith, &actors::xeno::XenoImpl, "the chase's left xeno", xenoOfTheChase, 0},
+    {&sc::Xenolith, &actors::xeno::XenoImpl, "the chase's left xeno where its walk ends", xenoOfTheChase, 0, nullptr,
+     true},
+    {&sc::Xenolith, &actors::xeno::XenoImpl, "the chase's right xeno", xenoOfTheChase, 1},
+    {&sc::Xenolith, &actors::xeno::XenoImpl, "the chase's right xeno where its walk ends", xenoOfTheChase, 1, nullptr,
+     true},
+    // the goons at the laboratory's window and the bears beside the council
+    // (rudodirscripts), the goon at the temple's lasers (totummyscripts_treasure)
+    {&sc::RudodirLevel13, &npcs::goon::GoonImpl, "at the window", madeWith<pl::goonAtTheWindow>, 0},
+    {&sc::RudodirLevel13, &npcs::goon::GoonImpl, "at the window", madeWith<pl::goonAtTheWindow>, 1},
+    {&sc::RudodirLevel13, &npcs::goon::GoonImpl, "at the window", madeWith<pl::goonAtTheWindow>, 2},
+    {&sc::Echelon_Council_Room, &actors::ostrovanboss::BossBearImpl, "Dravik beside the council", bearBesideTheCouncil,
+     0},
+    {&sc::Echelon_Council_Room, &actors::ostrovanboss::BossBearImpl, "Kestrin beside the council", bearBesideTheCouncil,
+     1},
+    {&sc::Totummy_Temple, &npcs::goon::GoonImpl, "sent at the lasers", made<pl::goonSentAtTheLasers>},
+    // the davo's giant ensis (wytchbergscripts_davo), the zoo's practice
+    // dummy (zootelscripts)
+    {&sc::Wytchberg_Davo, &actors::giant_ensis::GiantEnsisImpl, "dropped into the davo, where it lands",
+     made<pl::giantEnsisDropsIn>, 0, nullptr, true},
+    {&sc::Zootel, &actors::fake_ensis::FakeEnsisImpl, "for the capture lesson", made<pl::fakeEnsisForTheLesson>},
 };
 
 }  // namespace
 
+int32_t levelOf(const drune::scenes::SceneObj* scene) {
+    for (int32_t id = 0; id < output::scenes::kLevelScenes; ++id)
+        if (output::scenes::scenesByLevelId[id] == scene) return id;
+    return -1;
+}
+
 std::span<const ScriptPlace> scriptPlaces() {
+    namespace hg = actors::huntdowngang;
+    constexpr size_t kLines = (std::size(kInThePause) + hg::kMembers) * kHeroPlaces;
+    constexpr int32_t kHats = 9;  // the arcade's nine party hats (actors/npcs/partyhat.h)
+    constexpr size_t kMade = kHats + kLines + npcs::zookeeper::kPositions;
+    // The moments of the places made below, each naming its own.
+    static std::array<std::string, kMade> moments;
     static const auto places = [] {
-        std::array<ScriptPlace, std::size(kPlaces) + npcs::zookeeper::kPositions> all{};
-        size_t n = 0;
+        std::array<ScriptPlace, std::size(kPlaces) + kMade> all{};
+        size_t n = 0, m = 0;
         for (const ScriptPlace& p : kPlaces) all[n++] = p;
-        // the zookeeper at each stop of his walk (zootelscripts)
+        auto moment = [&m](std::string what) { return (moments[m++] = std::move(what)).c_str(); };
+        // Tootie found under each of the party hats (echelonresidentialscripts_party)
+        for (int32_t hat = 0; hat < kHats; ++hat)
+            all[n++] = {&sc::Echelon_Residential_Arcade, &npcs::TootieImpl, moment("under hat " + std::to_string(hat)),
+                        tootieUnderHat, hat};
+        // the gang lined up beside the hero in the fight's pause and at its
+        // end, the hero at each of his places on the lift
+        constexpr const ac::ActorImpl* kGang[hg::kMembers] = {&hg::VuviRevurImpl, &hg::RarevuImpl, &hg::RivezeImpl};
+        constexpr const char* kHeroAt[kHeroPlaces] = {"the lift's left end", "the last pixel left of the arena's middle",
+                                                      "the arena's middle", "the lift's right end"};
+        constexpr int32_t kPairs = static_cast<int32_t>(std::size(kInThePause));
+        for (int32_t place = 0; place < kHeroPlaces; ++place) {
+            const std::string hero = std::string(", the hero at ") + kHeroAt[place];
+            for (int32_t pair = 0; pair < kPairs; ++pair) {
+                const InThePause& p = kInThePause[pair];
+                all[n++] = {&sc::Elevator, kGang[p.member],
+                            moment("lined up " + std::string(p.inRow ? "second" : "first") + " in the fight's pause" + hero),
+                            liftRises, pair + kPairs * place, nullptr, true, gangOnTheLift<Line::pause>};
+            }
+            for (int32_t member = 0; member < hg::kMembers; ++member)
+                all[n++] = {&sc::Elevator, kGang[member], moment("lined up at the fight's end" + hero), liftRises,
+                            member + hg::kMembers * place, nullptr, true, gangOnTheLift<Line::end>};
+        }
+        // the zookeeper where he stops at each point of his walk (zootelscripts)
         for (int32_t stop = 0; stop < npcs::zookeeper::kPositions; ++stop)
-            all[n++] = {kZootel, &npcs::ZookeeperImpl, "at a stop of his walk", keeperAtStop, stop};
+            all[n++] = {&sc::Zootel, &npcs::ZookeeperImpl, moment("where he stops at point " + std::to_string(stop)),
+                        keeperToStop, stop, nullptr, true};
         return all;
     }();
     return places;
