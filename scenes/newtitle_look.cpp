@@ -22,7 +22,6 @@
 #include "korri/block.h"
 #include "korri/graphics/gfxnames.h"
 #include "korri/graphics/playergfx.h"
-#include "korri/input.h"
 #include "korri/irq.h"
 #include "korri/kit/obj_pal_banks.h"
 #include "korri/kit/obj_tile_manager.h"
@@ -519,9 +518,7 @@ void showNotice(uint16_t textId, NoticeList list) {
 }
 
 void dropNoticeAtKey() {
-    const gameinput::PlayerControls& c = gameinput::controls[0];
-    if ((c.keysNow & ~c.keysBefore) || (korri::input::keyCurrState & ~korri::input::keyPrevState))
-        v().notice = kNoticeNone;
+    if (gameinput::anyKeyHit(0)) v().notice = kNoticeNone;
 }
 
 // ---------------------------------------------------------------- drawing

@@ -184,6 +184,7 @@ std::string_view madeFor(std::string_view name, std::string_view mark, bool fres
 // writes there: the files whose temporaries the start-up sweep removes.
 bool isGameFileName(std::string_view name) {
     for (const std::string_view file : hw::kSaveFolderFiles) {
+        if (!name.starts_with(file)) continue;
         if (name == file) return true;
         for (int n = 0; n < hw::kBackupNames; ++n)
             if (name == hw::backupPath(file, n)) return true;

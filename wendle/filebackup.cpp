@@ -22,26 +22,43 @@ enum class Copy {
     failed,      // a free name could not be written: the folder takes nothing
 };
 
+// The backup names of path as they stand: the first that holds `bytes`, when
+// they are given (empty when none does), and the names before it that
+// nothing is at. The runner answers no for a folder (and a link that leads
+// nowhere), so those count as free here; a write to them is refused.
+struct Backups {
+    std::string same;
+    std::vector<std::string> free;
+};
+
+Backups lookAt(const std::string& path, const std::string* bytes) {
+    Backups backups;
+    for (int n = 0; n < hw::kBackupNames; ++n) {
+        std::string name = hw::backupPath(path, n);
+        if (!korri::platform::fileExists(name.c_str())) {
+            backups.free.push_back(std::move(name));
+            continue;
+        }
+        if (!bytes) continue;
+        const auto held = korri::platform::readFile(name.c_str());
+        if (held.ok && held.text == *bytes) {
+            backups.same = std::move(name);
+            break;
+        }
+    }
+    return backups;
+}
+
 // Keeps the bytes beside the file under the first free of its backup names,
 // unless one of them already holds the same bytes. A name taken by anything
 // is never written.
 Copy copyAside(const std::string& path, const std::string& bytes) {
-    std::vector<std::string> free;
-    for (int n = 0; n < hw::kBackupNames; ++n) {
-        std::string target = hw::backupPath(path, n);
-        // The runner answers no for a folder (and a link that leads nowhere):
-        // those are left to the write below, which refuses them.
-        if (!korri::platform::fileExists(target.c_str())) {
-            free.push_back(std::move(target));
-            continue;
-        }
-        const auto held = korri::platform::readFile(target.c_str());
-        if (held.ok && held.text == bytes) {
-            korri::log("Not backing up " + path + " again: " + target + " holds the same bytes.");
-            return Copy::kept;
-        }
+    const Backups backups = lookAt(path, &bytes);
+    if (!backups.same.empty()) {
+        korri::log("Not backing up " + path + " again: " + backups.same + " holds the same bytes.");
+        return Copy::kept;
     }
-    for (const std::string& target : free) {
+    for (const std::string& target : backups.free) {
         const auto written = korri::platform::writeFile(target.c_str(), bytes);
         if (written.ok) {
             korri::log("Backed up " + path + " to " + target);
@@ -85,6 +102,17 @@ void keepBytes(KeptFile& file, std::string bytes) {
     if (holdsNothing(bytes)) return;  // nothing to keep, and an older backup stays
     file.due = KeptFile::Due::fromBytes;
     file.bytes = std::move(bytes);
+}
+
+std::string keptAs(const KeptFile& file) {
+    const Backups backups = lookAt(file.path, file.due == KeptFile::Due::fromBytes ? &file.bytes : nullptr);
+    if (!backups.same.empty()) return backups.same;
+    for (const std::string& name : backups.free) {
+        // A folder there takes no file: the writer passes it too.
+        const korri::platform::FileText read = korri::platform::readFile(name.c_str());
+        if (!read.ok && read.error != EISDIR) return name;
+    }
+    return file.path;
 }
 
 bool mayOverwrite(KeptFile& file) {

@@ -54,6 +54,12 @@ korri::platform::FileText read(KeptFile& file);
 // (unless they hold nothing).
 void keepBytes(KeptFile& file, std::string bytes);
 
+// The name the file is kept under beside itself when its backup is made (or,
+// for a file that cannot be read, when the writer moves it aside): the backup
+// name that already holds the bytes due, else the first free one (a folder
+// there counts as taken); the file's own path when none is free.
+std::string keptAs(const KeptFile& file);
+
 // Makes the backup that is due, if any, and says whether the file may now be
 // written over. True when the bytes are kept (copied now, or already held
 // under one of the backup names) and when every backup name is taken

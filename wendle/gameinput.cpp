@@ -379,6 +379,12 @@ bool menukeyHit(korri::input::KeyIndex k, int player) {
     return ((pc.keysNow & ~pc.keysBefore) >> GkMap[k]) & 1;
 }
 
+bool anyKeyHit(int player) {
+    using namespace korri::input;
+    const PlayerControls& pc = controls[player & 1];
+    return (pc.keysNow & ~pc.keysBefore) || (keyCurrState & ~keyPrevState);
+}
+
 bool menukeyReleased(korri::input::KeyIndex k, int player) {
     using namespace korri::input;
     const uint32_t releases = keyPrevState & ~keyCurrState;

@@ -110,6 +110,8 @@ bool menukeyIsDown(korri::input::KeyIndex k, int player);
 bool menukeyHit(korri::input::KeyIndex k, int player);
 bool menukeyReleased(korri::input::KeyIndex k, int player);
 bool menukeyRepeated(korri::input::KeyIndex k, int player);
+// Any game key of the player's, or any handheld key, went down this frame.
+bool anyKeyHit(int player);
 
 void beginMultiplayerGameInput(bool keyboardOnly);
 void endMultiplayerGameInput();

@@ -82,11 +82,6 @@ filebackup::KeptFile& optionsFile() {
     return gOptionsFile;
 }
 
-filebackup::KeptFile& imageFile() {
-    ensurePaths();
-    return gImageFile;
-}
-
 }  // namespace detail
 
 void readSaveFile() {
@@ -137,6 +132,13 @@ void readSaveFile() {
     }
     if (keep) filebackup::keepBytes(gImageFile, std::move(read.text));
     gImageState = detail::ImageState::read;
+}
+
+std::string imageKeptAs() {
+    using detail::ImageState;
+    const bool copied = gImageState == ImageState::read && gImageFile.due == filebackup::KeptFile::Due::fromBytes;
+    if (!copied && gImageState != ImageState::unreadable) return {};
+    return filebackup::keptAs(gImageFile);
 }
 
 bool writeSaveFile() {

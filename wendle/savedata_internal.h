@@ -14,10 +14,8 @@ enum class ImageState { missing, unreadable, read };
 // any pending backup.
 void resetImage();
 ImageState imageState();
-// "options.ini" and "wendle.sav", each with the backup it is due before it
-// is written over.
+// "options.ini", with the backup it is due before it is written over.
 filebackup::KeptFile& optionsFile();
-filebackup::KeptFile& imageFile();
 // Range checks of fields that are used as indexes or counts; an
 // out-of-range field falls back to its new-game or default value.
 void sanitizeRecord(SaveRecord& record);

@@ -12,7 +12,7 @@ State state = {};
 namespace {
 
 constexpr uint8_t kSavingIcon = 2;
-constexpr uint16_t kFileNoticeFrames = 180;  // a save not written, a file not kept
+constexpr uint16_t kFileNoticeFrames = 180;  // a save or the settings not written, a file not kept
 
 // Frees the slot's text when it owns one and clears the slot.
 void clearSlot(Toast& t) {
@@ -73,6 +73,10 @@ void showSaveFailedToast() {
 
 void showNoBackupToast() {
     showToast(kFileNoticeFrames, drune::translations::getText(txtTooManyBackups), false, kTagOneOff, 0);
+}
+
+void showSettingsNotSavedToast() {
+    showToast(kFileNoticeFrames, drune::translations::getText(txtSettingsSaveFailed), false, kTagOneOff, 0);
 }
 
 bool hasScheduledToast() { return state.toastQueue.count != 0; }

@@ -57,6 +57,9 @@ void showSaveFailedToast();
 // file the game could not take as it found it is written over without a
 // copy, as every backup name beside it is taken (filebackup.h).
 void showNoBackupToast();
+// "Settings not saved." in the current language, tag 1, no icon: the options
+// changed in the handheld menu could not be written as it closed.
+void showSettingsNotSavedToast();
 bool hasScheduledToast();
 bool isShowingToastBorked();  // always false
 // The HUD takes the oldest toast out; the text's ownership goes with it.

@@ -63,13 +63,11 @@ constexpr int32_t kCursorSound = 47, kConfirmSound = 168;
 constexpr int32_t kExitFadeSpeed = 32;
 
 // The line that says the settings were not saved: small font, 16 x 8
-// sprites, centred under the rows (relative to the window); as a toast, how
-// long it stays.
+// sprites, centred under the rows (relative to the window).
 constexpr uint16_t kNoticeSizeCode = 4;
 constexpr int kNoticeSprites = 12;
 constexpr int kNoticeCentreX = 128, kNoticeY = 140;
 constexpr unsigned kNoticeInk = 4, kNoticeShadow = 1;
-constexpr uint32_t kNotSavedToastFrames = 180;
 
 // The framework's key repeat while the app runs: the four directions, after
 // 15 frames, then every 5.
@@ -202,8 +200,7 @@ void saveNow() {
 
 // Any key newly pressed by the app's player takes the line away.
 void dropNotSavedAtKey() {
-    const gameinput::PlayerControls& c = gameinput::controls[player()];
-    if ((c.keysNow & ~c.keysBefore) || (korri::input::keyCurrState & ~korri::input::keyPrevState)) vars->notSaved = 0;
+    if (gameinput::anyKeyHit(player())) vars->notSaved = 0;
 }
 
 // ---------------------------------------------------------------- input
@@ -432,8 +429,7 @@ void close() {
     if (cp::isActive()) cp::close();
     // The app is going: a save that fails now is told by a toast, which the
     // level shows once the menu has closed.
-    if (vars->saveCountdown > 0 && !savedata::saveOptions())
-        toasts::showToast(kNotSavedToastFrames, text(txtSettingsSaveFailed), false, toasts::kTagOneOff, 0);
+    if (vars->saveCountdown > 0 && !savedata::saveOptions()) toasts::showSettingsNotSavedToast();
     drune::labels::destroy(&vars->notSavedLine);
     fader::fadeExclusions &= ~fadeExclusions();
     setDisplay(kDisplayWin1, false);
