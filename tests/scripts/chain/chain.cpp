@@ -25,6 +25,7 @@
 #include "systems/world.h"
 #include "tests/harness/golden.h"
 #include "tests/harness/harness.h"
+#include "tests/scripts/chain/onstage.h"
 #include "tools/levels/reach/traversal.h"
 #include "velmo/audio/mixer.h"
 #include "velmo/audio/mixer_core.h"
@@ -442,6 +443,7 @@ Player::Player(const std::string& save) {
     velmo::audio::resetMixer(velmo::audio::theMixer());
     session_ = std::make_unique<harness::Session>(PROBE_MODULE);
     session_->useRunnerInput();
+    onstage_ = std::make_unique<Onstage>(*session_, setting("CHAIN_ONSTAGE"));
     gAchievements = &achievements_;
     session_->block().services.setAchievement = recordAchievement;
     record_ = static_cast<savedata::SaveRecord*>(test::findModuleSymbol(
@@ -462,6 +464,7 @@ void* Player::symbol(const char* mangled) const {
 Player::~Player() {
     refuseWeakeningSwitches();
     if (gAchievements == &achievements_) gAchievements = nullptr;
+    onstage_.reset();
     session_.reset();
     velmo::audio::closeMixer();
     folder_.reset();
@@ -544,6 +547,7 @@ void Player::frame(Keys keys, bool confirmLines) {
     if (confirm && now.has(Seen::bLine)) {
         ++linesSaid_;
         if (lineText_) lines_.emplace_back(lineText_);
+        onstage_->atLine(lineText_ ? lineText_ : "", now.level, frames_);
         if (shotAtLine_ && linesSaid_ == shotAtLine_->shotAtLine) golden(shotAtLine_->shot);
     }
     confirmDown_ = confirm;
@@ -567,6 +571,11 @@ void Player::frame(Keys keys, bool confirmLines) {
     std::array<float, velmo::audio::kChunkFrames * velmo::audio::kChannels> sound{};
     velmo::audio::fillAudio(velmo::audio::theMixer(), sound.data(), static_cast<int>(sizeof sound));
     ++frames_;
+    if (confirmLines) {
+        const Seen after = seen();
+        onstage_->afterFrame(after.level, frames_);
+        if (now.has(Seen::bScript) && !after.has(Seen::bScript)) onstage_->atScriptEnd(after.level, frames_);
+    }
     if (traceEvery_ && frames_ % traceEvery_ == 0 && frames_ >= dumpFrom_)
         std::cout << "[ frame    ] " << frames_ << " keys " << keys << ": " << seen().text() << "\n";
     if (dump_ && frames_ % dumpEvery_ == 0 && frames_ >= dumpFrom_)
@@ -850,6 +859,8 @@ std::vector<Keys> hopKeys(const levelreach::Hop& hop, bool fire) {
     return out;
 }
 
+std::string Player::onstage() const { return onstage_->summary(); }
+
 void Player::golden(const char* name) {
     const auto result = harness::compareWithGolden(session_->picture(), std::string(GOLDEN_DIR) + "/" + name + ".png",
                                                    GOLDEN_FAILURE_DIR, name);
@@ -860,6 +871,7 @@ bool Player::playLeg(const Chapter& chapter, const Leg& leg) {
     const int before = frames_;
     const uint8_t savesBefore = record().saveCounter;
     linesSaid_ = 0;
+    onstage_->leg(chapter.name, leg.name);
     shotAtLine_ = leg.shot && leg.shotAtLine ? &leg : nullptr;
     for (size_t i = 0; i < leg.moves.size(); ++i) {
         if (!play(leg.moves[i])) {

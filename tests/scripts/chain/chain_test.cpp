@@ -58,6 +58,7 @@ TEST_P(Play, Chapter) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::cout << "[ chapter  ] " << c.name << ": " << player.frames() << " frames in " << seconds << " s\n";
+    std::cout << "[ onstage  ] " << c.name << ": " << player.onstage() << "\n";
     if (HasFailure()) return;
     // The next chapter starts from the save file as the game left it.
     std::ofstream(chain::savePath(c.name), std::ios::binary) << player.saveFile();
