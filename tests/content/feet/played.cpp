@@ -2,8 +2,11 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
+
+#include "renderer/scanline_renderer.h"
 
 namespace feet {
 
@@ -12,6 +15,47 @@ namespace {
 constexpr int kMaxActors = 99;
 constexpr int kScreenColumns = 320, kScreenRows = 180;
 constexpr int kMaxWords = 32 * 3;
+constexpr int kEntryBytes = 16;          // one sprite entry in the block's table
+constexpr uint32_t kHiddenEntry = 0x200;  // attr0: the entry is not drawn
+constexpr uint16_t kModeAndMapping = 0x0047;  // DISPCNT: the mode and the sprite tile mapping
+constexpr uint16_t kSpritesOn = 0x1000;       // DISPCNT: the sprites shown
+constexpr uint32_t kFirstLayerRegister = 0x008, kLastLayerRegister = 0x03E;  // the layers' controls, offsets, matrices
+
+// The screen painted by the runner's renderer from the block as the game set
+// it in the last frame, with only what `dispcnt` shows and the sprite table
+// `oam`, over a black backdrop and over a white one (a pixel the same in
+// both is painted), colours only.
+struct Twice {
+    std::vector<uint32_t> dark, light;
+};
+Twice twice(const hw::SharedHardwareBlock& block, uint16_t dispcnt, const void* oam) {
+    Twice out;
+    for (std::vector<uint32_t>* picture : {&out.dark, &out.light}) {
+        ruvo::ScanlineRenderer r{};
+        ruvo::rendererCreate(&r);
+        uint16_t palette[768];
+        std::memcpy(palette, block.bgPalMem, sizeof palette);
+        palette[0] = picture == &out.dark ? 0x0000 : 0x7FFF;
+        picture->assign(static_cast<size_t>(kScreenColumns) * kScreenRows, 0);
+        r.paletteMemory = palette;
+        r.videoMemory = block.vram;
+        r.spriteMemory = oam;
+        r.outputPixels = picture->data();
+        r.outputStride = kScreenColumns;
+        r.ops.init(&r);
+        ruvo::markAllLinesDirty(&r);
+        for (int y = 0; y < kScreenRows; ++y) {
+            r.spriteListDirty = true;
+            r.ops.writeVideoRegister(&r, hw::reg::DISPCNT, dispcnt);
+            for (uint32_t reg = kFirstLayerRegister; reg <= kLastLayerRegister; reg += 2)
+                r.ops.writeVideoRegister(&r, reg, block.reg16(reg));
+            r.ops.drawScanline(&r, y);
+        }
+        r.ops.finishFrame(&r);
+        for (uint32_t& px : *picture) px &= 0x00FFFFFF;
+    }
+    return out;
+}
 
 // The kind table's line for every one of a kind (not one for a field), or
 // none: whether the kind is a character, and its excuse.
@@ -55,8 +99,8 @@ bool Played::bind(const char* modulePath) {
     return all;
 }
 
-std::vector<PlaceExcuse> scriptPlaceExcuses(const char* feetProbeModule) {
-    std::vector<PlaceExcuse> out;
+std::vector<ScriptPlace> scriptPlaces(const char* feetProbeModule) {
+    std::vector<ScriptPlace> out;
     void* handle = dlopen(feetProbeModule, RTLD_NOW | RTLD_LOCAL);
     if (!handle) return out;
     auto* count = reinterpret_cast<decltype(Probe::scriptPlaces)>(dlsym(handle, "feetScriptPlaces"));
@@ -65,7 +109,7 @@ std::vector<PlaceExcuse> scriptPlaceExcuses(const char* feetProbeModule) {
         int32_t level = -1;
         const char *kind = nullptr, *what = nullptr, *excuse = nullptr;
         bool walks = false;
-        if (place(i, &level, &kind, &what, &excuse, &walks) && excuse) out.push_back({level, kind, excuse});
+        if (place(i, &level, &kind, &what, &excuse, &walks)) out.push_back({level, kind, excuse ? excuse : ""});
     }
     dlclose(handle);
     return out;
@@ -73,7 +117,7 @@ std::vector<PlaceExcuse> scriptPlaceExcuses(const char* feetProbeModule) {
 
 namespace {
 
-std::vector<OnScreen> ofSlots(const Played& played, int level, const std::vector<PlaceExcuse>& places,
+std::vector<OnScreen> ofSlots(const Played& played, int level, const std::vector<ScriptPlace>& places,
                               const int32_t* slots, int32_t n) {
     std::vector<OnScreen> out;
     for (int32_t i = 0; i < n; ++i) {
@@ -92,11 +136,17 @@ std::vector<OnScreen> ofSlots(const Played& played, int level, const std::vector
             a.character = true;
             a.excuse = k->excuse ? k->excuse : "";
         }
-        for (const PlaceExcuse& p : places)
-            if (a.character && a.entity < 0 && a.excuse.empty() && p.level == level && p.kind == a.kind) {
+        // Of a kind the census's script places make: a character; one a
+        // script made in the level of such a place may be held off its floor
+        // by the place's own excuse.
+        for (const ScriptPlace& p : places) {
+            if (p.kind != a.kind) continue;
+            a.character = true;
+            if (a.entity < 0 && p.level == level && !p.excuse.empty() && a.excuse.empty()) {
                 a.excuse = p.excuse;
                 a.own = true;
             }
+        }
         out.push_back(a);
     }
     return out;
@@ -104,12 +154,12 @@ std::vector<OnScreen> ofSlots(const Played& played, int level, const std::vector
 
 }  // namespace
 
-std::vector<OnScreen> onScreen(const Played& played, int level, const std::vector<PlaceExcuse>& places) {
+std::vector<OnScreen> onScreen(const Played& played, int level, const std::vector<ScriptPlace>& places) {
     int32_t slots[kMaxActors];
     return ofSlots(played, level, places, slots, played.actors(slots, kMaxActors));
 }
 
-std::vector<OnScreen> cameToRest(const Played& played, int level, const std::vector<PlaceExcuse>& places) {
+std::vector<OnScreen> cameToRest(const Played& played, int level, const std::vector<ScriptPlace>& places) {
     int32_t slots[kMaxActors];
     std::vector<OnScreen> out = ofSlots(played, level, places, slots, played.comingToRest(kSteadyFrames, slots, kMaxActors));
     std::erase_if(out, [](const OnScreen& a) { return a.entity >= 0; });
@@ -133,9 +183,61 @@ bool seeThrough(const Played& played, int32_t slot) {
     return shown > 0;
 }
 
+// Whether the feet are unseen on the screen: no pixel of their painted row
+// shows in the frame the runner drew as the actor's entries paint it alone
+// (something is drawn over them: a wall the level draws in front, the
+// dialogue box, another sprite; or the frame leaves the sprite out).
+bool feetUnseen(harness::Session& session, const Played& played, int32_t slot, const Feet& f, const int32_t camera[2]) {
+    uint32_t words[kMaxWords];
+    const int32_t n = played.probe.sprites(slot, words, kMaxWords / 3);
+    const hw::SharedHardwareBlock& block = session.block();
+    std::vector<uint8_t> oam(block.oam, block.oam + sizeof block.oam);
+    for (size_t i = 0; i < oam.size() / kEntryBytes; ++i) {
+        uint32_t* entry = reinterpret_cast<uint32_t*>(oam.data() + i * kEntryBytes);
+        const bool own = static_cast<int32_t>(i) < n;
+        for (int k = 0; k < 3; ++k) entry[k] = own ? words[i * 3 + k] : (k == 0 ? kHiddenEntry : 0);
+    }
+    const Twice alone = twice(block, static_cast<uint16_t>((block.reg16(hw::reg::DISPCNT) & kModeAndMapping) | kSpritesOn), oam.data());
+    const harness::Picture screen = session.picture();
+    const int y = f.row - camera[1];
+    if (y < 0 || y >= kScreenRows) return true;
+    for (int32_t x = std::max(f.left - camera[0], 0); x <= std::min(f.right - camera[0], kScreenColumns - 1); ++x) {
+        const size_t i = static_cast<size_t>(y) * kScreenColumns + static_cast<size_t>(x);
+        if (alone.dark[i] == alone.light[i] && alone.dark[i] == screen.pixels[i]) return false;
+    }
+    return true;
+}
+
+// The other actor on screen whose drawn picture's top the feet rest on (a
+// character it stands on, as the goons of a tower stand on each other's
+// heads): in one of the feet's columns, the first row of its picture from
+// as far over them as the census looks for a floor is their own row or the
+// row under it, as on a floor (kHighest..kLowest).
+const OnScreen* carrier(harness::Session& session, const Played& played, Painter& painter, const OnScreen& actor,
+                        const Feet& f, const std::vector<OnScreen>& others, const int32_t camera[2]) {
+    constexpr int kAbove = 12;  // as the census looks over the feet for their floor
+    const int feetRow = f.row - camera[1];
+    for (const OnScreen& o : others) {
+        if (o.slot == actor.slot || o.body[0] > f.right || o.body[0] + o.body[2] <= f.left) continue;
+        const Painted p = painted(session, played, painter, o.slot);
+        if (!p.any) continue;
+        for (int32_t x = f.left; x <= f.right; ++x) {
+            const int sx = x - camera[0];
+            if (sx < 0 || sx >= p.width) continue;
+            for (int sy = std::max(0, feetRow - kAbove); sy <= std::min(p.height - 1, feetRow - kHighest); ++sy) {
+                if (!p.at(sx, sy)) continue;
+                if (feetRow - sy >= kHighest && feetRow - sy <= kLowest) return &o;
+                break;
+            }
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-Footing footing(harness::Session& session, const Played& played, Painter& painter, const OnScreen& actor) {
+Footing footing(harness::Session& session, const Played& played, Painter& painter, const OnScreen& actor,
+                const std::vector<OnScreen>& others) {
     Footing out;
     if (!actor.excuse.empty() && !actor.own) {
         out.what = at(actor) + ": not held to its floor (\"" + actor.excuse + "\")";
@@ -158,12 +260,14 @@ Footing footing(harness::Session& session, const Played& played, Painter& painte
     played.measuring(-1);
     if (!f.drawn) {
         out.what = at(actor) + ": nothing of it painted on the screen";
+        out.outOfView = true;
         return out;
     }
     int32_t camera[2];
     played.probe.camera(camera);
     if (f.row - camera[1] >= kScreenRows - 1 || f.left <= camera[0] || f.right >= camera[0] + kScreenColumns - 1) {
         out.what = at(actor) + ": its feet cut off by the screen's edge";
+        out.outOfView = true;
         return out;
     }
     out.measured = true;
@@ -186,6 +290,36 @@ Footing footing(harness::Session& session, const Played& played, Painter& painte
         out.what = feet + (offset == 0 ? " is " : " rests on ") + floor;
     out.what += excused;
     if (actor.own && justOver) out.what += "; it stays just over its floor, whatever its line says";
+    if (out.holds) return out;
+    if (feetUnseen(session, played, actor.slot, f, camera)) {
+        out.measured = false;
+        out.outOfView = true;
+        out.what = at(actor) + ": its feet not seen on the screen (something drawn over them)";
+        return out;
+    }
+    if (actor.own) return out;
+    if (const OnScreen* o = carrier(session, played, painter, actor, f, others, camera)) {
+        out.holds = true;
+        out.what += "; but it stands on the drawn top of a " + o->kind;
+    }
+    return out;
+}
+
+Painted paintLayer(const hw::SharedHardwareBlock& block, int layer) {
+    const uint16_t dispcnt = static_cast<uint16_t>((block.reg16(hw::reg::DISPCNT) & kModeAndMapping) | 1u << (8 + layer));
+    const Twice t = twice(block, dispcnt, block.oam);
+    Painted out;
+    out.width = kScreenColumns;
+    out.height = kScreenRows;
+    out.opaque.assign(t.dark.size(), 0);
+    for (size_t i = 0; i < out.opaque.size(); ++i) {
+        if (t.dark[i] != t.light[i]) continue;
+        out.opaque[i] = 1;
+        const int y = static_cast<int>(i / kScreenColumns);
+        if (!out.any) out.top = y;
+        out.any = true;
+        out.bottom = y;
+    }
     return out;
 }
 

@@ -389,43 +389,50 @@ namespace {
 std::string makeDevSave(const Chapter& c) {
     const std::string path = folder() + "/" + c.name + ".dev.sav";
     if (fs::exists(path)) return path;
+    return makeSave(path, c.name, [&c](void* module, savedata::SaveRecord& record) {
+        auto* presets = static_cast<const savedata::DebugPreset*>(test::findModuleSymbol(module, "_ZN8savedata13DebugSaveDataE"));
+        const savedata::DebugPreset* preset = nullptr;
+        for (int i = 0; presets && i < savedata::kDebugPresetCount; ++i)
+            if (std::string(presets[i].name) == c.devPreset) preset = &presets[i];
+        if (!preset) {
+            ADD_FAILURE() << "no debug preset named " << c.devPreset;
+            return false;
+        }
+        preset->apply();
+        if (c.devStory) c.devStory(record);
+        record.debugSaveMark = 1;
+        return true;
+    });
+}
+
+}  // namespace
+
+std::string makeSave(const std::string& path, const std::string& what,
+                     const std::function<bool(void*, savedata::SaveRecord&)>& write) {
     test::GameFolder game(WENDLE_DIST_DIR);
     game.writeSavedOptions(0, 100, 0);
     {
         harness::Session session(PROBE_MODULE);
         session.run(80);
-        const void* inside = reinterpret_cast<const void*>(velmo::loader::entryPoints().update);
+        void* inside = reinterpret_cast<void*>(velmo::loader::entryPoints().update);
         auto* reset = reinterpret_cast<void (*)(bool)>(test::findModuleSymbol(inside, "_ZN8savedata5resetEb"));
-        auto* presets = static_cast<const savedata::DebugPreset*>(
-            test::findModuleSymbol(inside, "_ZN8savedata13DebugSaveDataE"));
         auto* save = reinterpret_cast<bool (*)()>(test::findModuleSymbol(inside, "_ZN8savedata4saveEv"));
         auto* record = static_cast<savedata::SaveRecord*>(test::findModuleSymbol(inside, "_ZN8savedata5stateE"));
-        if (!reset || !presets || !save || !record) {
-            ADD_FAILURE() << "the game module has no debug presets to start " << c.name << " from";
-            return {};
-        }
-        const savedata::DebugPreset* preset = nullptr;
-        for (int i = 0; i < savedata::kDebugPresetCount; ++i)
-            if (std::string(presets[i].name) == c.devPreset) preset = &presets[i];
-        if (!preset) {
-            ADD_FAILURE() << "no debug preset named " << c.devPreset;
+        if (!reset || !save || !record) {
+            ADD_FAILURE() << "the game module cannot write the save of " << what;
             return {};
         }
         reset(false);
-        preset->apply();
-        if (c.devStory) c.devStory(*record);
-        record->debugSaveMark = 1;
+        if (!write(inside, *record)) return {};
         if (!save()) {
-            ADD_FAILURE() << "the development start of " << c.name << " was not saved";
+            ADD_FAILURE() << "the save of " << what << " was not written";
             return {};
         }
     }
-    fs::create_directories(folder());
+    fs::create_directories(fs::path(path).parent_path());
     fs::copy_file("saves/default/wendle.sav", path, fs::copy_options::overwrite_existing);
     return path;
 }
-
-}  // namespace
 
 std::string startSave(const Chapter& c) {
     if (!c.from) return {};
@@ -858,8 +865,6 @@ std::vector<Keys> hopKeys(const levelreach::Hop& hop, bool fire) {
     }
     return out;
 }
-
-std::string Player::onstage() const { return onstage_->summary(); }
 
 void Player::golden(const char* name) {
     const auto result = harness::compareWithGolden(session_->picture(), std::string(GOLDEN_DIR) + "/" + name + ".png",

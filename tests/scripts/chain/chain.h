@@ -368,6 +368,12 @@ std::string keysPath(const std::string& chapter);
 // the debug menu marks it ("<folder>/<chapter>.dev.sav", made once). A
 // weakening switch: a test played from it fails at its end.
 bool devStart();
+// A save file at `path` as the game writes it: a new record, written over by
+// `write` (given the game module, to find what it needs in it; false when it
+// cannot), saved by the game at its title; the path, or empty (with the
+// failure reported) when it could not be made. `what` names it in a failure.
+std::string makeSave(const std::string& path, const std::string& what,
+                     const std::function<bool(void* module, savedata::SaveRecord&)>& write);
 // The save file the chapter starts from: the previous chapter's, the
 // development start's, or empty for a new game (or when neither exists).
 std::string startSave(const Chapter& c);
@@ -441,8 +447,8 @@ public:
 
     int frames() const { return frames_; }
     KeyLog& log() { return log_; }
-    // What the looks at the screen at lines and scripts' ends saw.
-    std::string onstage() const;
+    // The looks at the screen at lines and scripts' ends, and what they saw.
+    Onstage& onstage() { return *onstage_; }
     void golden(const char* name);
 
 private:

@@ -10,7 +10,6 @@
 #include <sstream>
 #include <vector>
 
-#include "renderer/scanline_renderer.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/picture.h"
 
@@ -19,50 +18,22 @@ namespace chain {
 namespace {
 
 constexpr int kScreenW = 320, kScreenH = 180;
-constexpr uint16_t kModeAndMapping = 0x0047;  // DISPCNT: the mode and the sprite tile mapping
 constexpr uint16_t kBg0On = 0x0100;           // DISPCNT: the first background layer shown
 
 // The first screen row the dialogue box paints in each column of the
 // screen (kScreenH where it paints none): the dialogue overlay's layer (the
 // first background, which systems/overlay/dialogue.cpp sets up: its control,
-// its offsets, its map and tiles) painted alone, as the runner's renderer
-// paints it from the block, over two backdrops (a pixel that keeps its
-// colour is the box's).
+// its offsets, its map and tiles) painted alone as the game set it up.
 std::vector<int> boxTops(const hw::SharedHardwareBlock& block) {
     std::vector<int> tops(kScreenW, kScreenH);
     if (!(block.reg16(hw::reg::DISPCNT) & kBg0On)) return tops;
-    std::vector<uint32_t> pictures[2];
-    for (int k = 0; k < 2; ++k) {
-        ruvo::ScanlineRenderer r{};
-        ruvo::rendererCreate(&r);
-        uint16_t palette[768];
-        std::memcpy(palette, block.bgPalMem, sizeof palette);
-        palette[0] = k ? 0x7FFF : 0x0000;
-        std::vector<uint32_t>& out = pictures[k];
-        out.assign(static_cast<size_t>(kScreenW) * kScreenH, 0);
-        r.paletteMemory = palette;
-        r.videoMemory = block.vram;
-        r.spriteMemory = block.oam;
-        r.outputPixels = out.data();
-        r.outputStride = kScreenW;
-        r.ops.init(&r);
-        ruvo::markAllLinesDirty(&r);
-        const uint16_t dispcnt = static_cast<uint16_t>((block.reg16(hw::reg::DISPCNT) & kModeAndMapping) | kBg0On);
-        for (int y = 0; y < kScreenH; ++y) {
-            r.ops.writeVideoRegister(&r, hw::reg::DISPCNT, dispcnt);
-            for (const uint32_t reg : {hw::reg::BG0CNT, hw::reg::BG0HOFS, hw::reg::BG0VOFS})
-                r.ops.writeVideoRegister(&r, reg, block.reg16(reg));
-            r.ops.drawScanline(&r, y);
-        }
-        r.ops.finishFrame(&r);
-    }
+    const feet::Painted box = feet::paintLayer(block, 0);
     for (int x = 0; x < kScreenW; ++x)
-        for (int y = 0; y < kScreenH; ++y) {
-            const size_t i = static_cast<size_t>(y) * kScreenW + x;
-            if ((pictures[0][i] & 0xFFFFFF) != (pictures[1][i] & 0xFFFFFF)) continue;
-            tops[static_cast<size_t>(x)] = y;
-            break;
-        }
+        for (int y = box.top; box.any && y <= box.bottom; ++y)
+            if (box.at(x, y)) {
+                tops[static_cast<size_t>(x)] = y;
+                break;
+            }
     return tops;
 }
 
@@ -112,8 +83,8 @@ Onstage::Onstage(harness::Session& session, const char* pictures)
     : session_(session), pictures_(pictures), painter_(std::make_unique<feet::Painter>()) {
     bound_ = played_.bind(PROBE_MODULE);
     if (!bound_) ADD_FAILURE() << "the chain's probe has not the played probe's functions (tests/content/feet/probe/played_probe.h)";
-    places_ = feet::scriptPlaceExcuses(FEET_PROBE_MODULE);
-    if (places_.empty()) ADD_FAILURE() << "no script place of the feet census's list (" << FEET_PROBE_MODULE << ") has an excuse";
+    places_ = feet::scriptPlaces(FEET_PROBE_MODULE);
+    if (places_.empty()) ADD_FAILURE() << "the feet census's script places could not be read from " << FEET_PROBE_MODULE;
     if (pictures_) std::filesystem::create_directories(pictures_);
 }
 
@@ -137,11 +108,13 @@ void Onstage::atLine(const std::string& line, int level, int frame) {
     const std::string where = at(frame);
     ++lines_;
     int32_t avatar = 0;
-    const char *tag = nullptr, *heroTag = nullptr;
-    const bool up = played_.speaker(&avatar, &tag, &heroTag);
+    const char *tag = nullptr, *heroTag = nullptr, *heroAs = nullptr, *heroActor = nullptr;
+    const bool up = played_.speaker(&avatar, &tag, &heroTag, &heroAs, &heroActor);
     const std::vector<int> tops = up ? boxTops(session_.block()) : std::vector<int>(kScreenW, kScreenH);
     const std::string name = namedBy(tag ? tag : "");
-    const bool hero = tag && heroTag && std::strcmp(tag, heroTag) == 0;
+    // The player's own character: the hero, or the one he plays instead
+    // (drawn by an actor of its own).
+    const bool hero = heroAs ? kindOf(heroAs, name) : tag && heroTag && std::strcmp(tag, heroTag) == 0;
     const std::vector<feet::OnScreen> actors = feet::onScreen(played_, level, places_);
     // The speaker's pictures on screen, and whether one shows its head above the box.
     int seen = 0;
@@ -168,6 +141,9 @@ void Onstage::atLine(const std::string& line, int level, int frame) {
                << ", the upper third of it down to row " << head << ", not above the box's top row over it, " << boxTop;
     };
     if (level >= 0 && hero) look(-1, "the hero");
+    if (level >= 0 && hero && heroActor)
+        for (const feet::OnScreen& a : actors)
+            if (a.kind == heroActor) look(a.slot, a.kind);
     if (level >= 0 && !hero)
         for (const feet::OnScreen& a : actors)
             if (kindOf(a.kind, name)) look(a.slot, a.kind);
@@ -181,21 +157,28 @@ void Onstage::atLine(const std::string& line, int level, int frame) {
             fail(where + ": " + name + " (speaker " + std::to_string(avatar) + ") says " + quoted(line) +
                  " hidden by the dialogue box: " + hidden.str());
     }
-    feetOf(level, actors, where + ", at the line " + quoted(line));
+    if (level >= 0) feetOf(actors, actors, where + ", at the line " + quoted(line), false);
 }
 
 void Onstage::atScriptEnd(int level, int frame) {
     if (!bound_) return;
     ++ends_;
-    if (level >= 0) feetOf(level, feet::onScreen(played_, level, places_), at(frame) + ", at the end of a script");
+    if (level < 0) return;
+    const std::vector<feet::OnScreen> actors = feet::onScreen(played_, level, places_);
+    feetOf(actors, actors, at(frame) + ", at the end of a script", false);
 }
 
-void Onstage::feetOf(int level, const std::vector<feet::OnScreen>& actors, const std::string& moment) {
-    if (level < 0) return;
-    for (const feet::OnScreen& a : actors) {
+void Onstage::feetOf(const std::vector<feet::OnScreen>& these, const std::vector<feet::OnScreen>& onScreen,
+                     const std::string& moment, bool resting) {
+    for (const feet::OnScreen& a : these) {
         if (!a.character) continue;
-        const feet::Footing f = feet::footing(session_, played_, *painter_, a);
+        const feet::Footing f = feet::footing(session_, played_, *painter_, a, onScreen);
         if (!f.measured) {
+            // One that came to rest out of view is measured once it is in view.
+            if (resting && f.outOfView) {
+                awaiting_.push_back({a.serial, moment, 0});
+                continue;
+            }
             ++unmeasured_[f.what.substr(f.what.find(": ") + 2)];
             continue;
         }
@@ -207,19 +190,29 @@ void Onstage::feetOf(int level, const std::vector<feet::OnScreen>& actors, const
 }
 
 void Onstage::afterFrame(int level, int frame) {
-    if (!bound_) return;
-    if (level >= 0) {
-        const std::vector<feet::OnScreen> resting = feet::cameToRest(played_, level, places_);
-        rested_ += static_cast<int>(resting.size());
-        if (!resting.empty()) feetOf(level, resting, at(frame) + ", as it came to rest after a script made it");
-    }
-    if (pending_.empty()) return;
+    if (!bound_ || level < 0) return;
+    const std::vector<feet::OnScreen> resting = feet::cameToRest(played_, level, places_);
+    rested_ += static_cast<int>(resting.size());
+    if (resting.empty() && pending_.empty() && awaiting_.empty()) return;
     const std::vector<feet::OnScreen> actors = feet::onScreen(played_, level, places_);
+    if (!resting.empty()) feetOf(resting, actors, at(frame) + ", as it came to rest after a script made it", true);
+    // Those that came to rest out of view, while they stay at rest.
+    for (auto w = awaiting_.begin(); w != awaiting_.end();) {
+        const auto a = std::find_if(actors.begin(), actors.end(), [&](const feet::OnScreen& o) { return o.serial == w->serial; });
+        const bool atRest = a != actors.end() && played_.steady(a->slot) >= feet::kSteadyFrames;
+        const feet::Footing f = atRest ? feet::footing(session_, played_, *painter_, *a, actors) : feet::Footing{};
+        if (atRest && f.outOfView && ++w->frames < kAwaitFrames) {
+            ++w;
+            continue;
+        }
+        if (f.measured) feetOf({*a}, actors, w->moment + " (measured " + std::to_string(w->frames) + " frames on, in view)", false);
+        w = awaiting_.erase(w);
+    }
     for (auto p = pending_.begin(); p != pending_.end();) {
         ++p->frames;
         ++again_;
         const auto a = std::find_if(actors.begin(), actors.end(), [&](const feet::OnScreen& o) { return o.serial == p->serial; });
-        const feet::Footing f = a == actors.end() ? feet::Footing{} : feet::footing(session_, played_, *painter_, *a);
+        const feet::Footing f = a == actors.end() ? feet::Footing{} : feet::footing(session_, played_, *painter_, *a, actors);
         if (f.measured && f.holds) {
             p = pending_.erase(p);
             continue;
@@ -243,7 +236,7 @@ std::string Onstage::summary() const {
     std::ostringstream o;
     o << lines_ << " lines looked at: " << spoken_ << " said by a character in view, " << voices_
       << " by a speaker not in view; " << ends_ << " scripts' ends; " << rested_
-      << " characters a script made come to rest; " << measured_ << " characters measured on their floors (" << again_
+      << " rests of actors a script made; " << measured_ << " characters measured on their floors (" << again_
       << " looks again)";
     for (const auto& [why, n] : unmeasured_) o << "; " << n << " not measured: " << why;
     return o.str();

@@ -73,6 +73,26 @@ int32_t keepDrawing(ac::Actor* actor) {
     return slot;
 }
 
+ac::Actor* keptAt(int32_t slot) { return slot >= 0 && slot < ac::kActorCount ? drawn[slot].ref.get() : nullptr; }
+
+int32_t keptSprites(int32_t slot, uint32_t* words, int32_t max) {
+    if (!keptAt(slot)) return -1;
+    const Drawn& d = drawn[slot];
+    for (int32_t i = 0; i < d.count && i < max; ++i)
+        for (int k = 0; k < 3; ++k) words[i * 3 + k] = d.words[i * 3 + k];
+    return d.count;
+}
+
+bool keptBody(int32_t slot, int32_t* out) {
+    const ac::Actor* a = keptAt(slot);
+    if (!a) return false;
+    out[0] = static_cast<int32_t>(a->body.x >> 8);
+    out[1] = static_cast<int32_t>(a->body.y >> 8);
+    out[2] = a->body.w;
+    out[3] = a->body.h;
+    return true;
+}
+
 void forgetDrawing() {
     for (Drawn& d : drawn) d = {};
 }
@@ -90,6 +110,10 @@ int32_t floorUnder(int32_t x, int32_t y0, int32_t y1, int32_t feet, bool* slope,
     namespace w = systems::world;
     int32_t top = INT32_MIN;
     *slope = false;
+    // A one-way platform the row `feet` lies in, passed over (the feet are
+    // sunk into it), counts unless a floor under it lies nearer.
+    int32_t sunkInto = INT32_MIN;
+    bool sunkIntoSlope = false;
     for (int64_t from = y0; from < y1;) {
         const auto hit = w::intersectWorldVertical(x, from, y1, w::cfSolid | w::cfOneWay);
         if (!(hit.flags & (w::cfSolid | w::cfOneWay))) break;
@@ -99,7 +123,15 @@ int32_t floorUnder(int32_t x, int32_t y0, int32_t y1, int32_t feet, bool* slope,
             *slope = (hit.flags & w::cfSlope) != 0;
             break;
         }
+        if (hit.y >> 4 == feet >> 4 && (w::collidePoint({x, feet}) & w::cfOneWay)) {
+            sunkInto = static_cast<int32_t>(hit.y);
+            sunkIntoSlope = (hit.flags & w::cfSlope) != 0;
+        }
         from = (hit.y + 16) & ~int64_t{15};
+    }
+    if (sunkInto != INT32_MIN && (top == INT32_MIN || feet - sunkInto < top - feet)) {
+        top = sunkInto;
+        *slope = sunkIntoSlope;
     }
     // A platform actor (a lift) holds what comes down on it, as a one-way
     // platform does; the actor measured is no floor of its own.

@@ -31,6 +31,13 @@ extern Drawn drawn[systems::actors::kActorCount];
 Drawn* drawnBy(const systems::actors::Actor* actor);
 // From now on the entries of the actor in the slot are kept (anew); its slot.
 int32_t keepDrawing(systems::actors::Actor* actor);
+// The actor in the slot while its entries are kept, or nil.
+systems::actors::Actor* keptAt(int32_t slot);
+// The entries it drew in the last frame (three words each, at most `max`):
+// how many it drew; -1 when the slot keeps none.
+int32_t keptSprites(int32_t slot, uint32_t* words, int32_t max);
+// Its body in pixels (x, y, w, h); false when the slot keeps none.
+bool keptBody(int32_t slot, int32_t* out);
 // Forgets every actor's entries.
 void forgetDrawing();
 
@@ -42,8 +49,10 @@ void recordDraws(bool everyActor);
 
 // The top of the first solid or one-way cell of column x between y0 and y1,
 // as the world reads it, passing over one-way cells whose top lies above the
-// row `feet` (they hold nothing coming up through them), or of a platform
-// actor's ride box nearer (not `self`'s); INT32_MIN when there is none.
+// row `feet` (they hold nothing coming up through them; but for one the row
+// `feet` lies in: feet sunk into it stand on it, unless a floor under it is
+// nearer), or of a platform actor's ride box nearer (not `self`'s);
+// INT32_MIN when there is none.
 // `slope` says whether it is a slope's surface.
 int32_t floorUnder(int32_t x, int32_t y0, int32_t y1, int32_t feet, bool* slope, const systems::actors::Actor* self);
 

@@ -80,10 +80,7 @@ void showStanding(ac::Actor* a) {
 
 int32_t watch(ac::Actor* a) { return feetprobe::keepDrawing(a); }
 
-ac::Actor* actorAt(int32_t slot) {
-    if (slot < 0 || slot >= ac::kActorCount) return nullptr;
-    return drawn[slot].ref.get();
-}
+ac::Actor* actorAt(int32_t slot) { return feetprobe::keptAt(slot); }
 
 // The script place's way on: the actor it hands on to is watched and
 // followed from the next frame.
@@ -197,22 +194,10 @@ PROBE_EXPORT int32_t feetLevelOf(const char* scene) {
 }
 
 PROBE_EXPORT int32_t feetSprites(int32_t slot, uint32_t* words, int32_t max) {
-    if (!actorAt(slot)) return -1;
-    const feetprobe::Drawn& w = drawn[slot];
-    for (int32_t i = 0; i < w.count && i < max; ++i)
-        for (int k = 0; k < 3; ++k) words[i * 3 + k] = w.words[i * 3 + k];
-    return w.count;
+    return feetprobe::keptSprites(slot, words, max);
 }
 
-PROBE_EXPORT bool feetBody(int32_t slot, int32_t* out) {
-    const ac::Actor* a = actorAt(slot);
-    if (!a) return false;
-    out[0] = a->body.x >> 8;
-    out[1] = a->body.y >> 8;
-    out[2] = a->body.w;
-    out[3] = a->body.h;
-    return true;
-}
+PROBE_EXPORT bool feetBody(int32_t slot, int32_t* out) { return feetprobe::keptBody(slot, out); }
 
 PROBE_EXPORT void feetMove(int32_t slot, int32_t dx, int32_t dy) {
     if (ac::Actor* a = actorAt(slot)) {

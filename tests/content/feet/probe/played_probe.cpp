@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "actors/npcs/movers.h"
+#include "actors/playerrudodir.h"
 #include "actors/npcs/rudodir.h"
 #include "actors/npcs/vorore.h"
 #include "drune/objs.h"
@@ -50,10 +51,7 @@ void heroDraw(System* s) {
 // The player's system's procedures with the draw above around its own.
 std::optional<SystemProcs> gHeroProcs;
 
-ac::Actor* actorAt(int32_t slot) {
-    if (slot < 0 || slot >= ac::kActorCount) return nullptr;
-    return drawn[slot].ref.get();
-}
+ac::Actor* actorAt(int32_t slot) { return feetprobe::keptAt(slot); }
 
 }  // namespace
 
@@ -76,22 +74,10 @@ PROBE_EXPORT int32_t playedActors(int32_t* slots, int32_t max) {
 }
 
 PROBE_EXPORT int32_t playedSprites(int32_t slot, uint32_t* words, int32_t max) {
-    if (!actorAt(slot)) return -1;
-    const feetprobe::Drawn& d = drawn[slot];
-    for (int32_t i = 0; i < d.count && i < max; ++i)
-        for (int k = 0; k < 3; ++k) words[i * 3 + k] = d.words[i * 3 + k];
-    return d.count;
+    return feetprobe::keptSprites(slot, words, max);
 }
 
-PROBE_EXPORT bool playedBody(int32_t slot, int32_t* out) {
-    const ac::Actor* a = actorAt(slot);
-    if (!a) return false;
-    out[0] = static_cast<int32_t>(a->body.x >> 8);
-    out[1] = static_cast<int32_t>(a->body.y >> 8);
-    out[2] = a->body.w;
-    out[3] = a->body.h;
-    return true;
-}
+PROBE_EXPORT bool playedBody(int32_t slot, int32_t* out) { return feetprobe::keptBody(slot, out); }
 
 PROBE_EXPORT void playedCamera(int32_t* out) {
     out[0] = drune::systems::camera::cameraOffset.x;
@@ -162,11 +148,15 @@ PROBE_EXPORT int32_t playedHero(uint32_t* words, int32_t max) {
     return gHero.count;
 }
 
-PROBE_EXPORT bool playedSpeaker(int32_t* avatar, const char** tag, const char** heroTag) {
+PROBE_EXPORT bool playedSpeaker(int32_t* avatar, const char** tag, const char** heroTag, const char** heroAs,
+                                const char** heroActor) {
     namespace box = systems::overlay::dialogue;
     const uint8_t speaker = box::state.speaker;
     *avatar = speaker;
     *tag = drune::translations::name(speaker < box::kSpeakerCount ? box::avatarExtras[speaker] : 0);
     *heroTag = drune::translations::name(box::avatarExtras[scripts::steps::kDeduver]);
+    const bool rudodir = systems::player::isPlayerRudodir();
+    *heroAs = rudodir ? actors::npcs::RudodirImpl.getName() : nullptr;
+    *heroActor = rudodir ? actors::playerrudodir::PlayerRudodirImpl.getName() : nullptr;
     return box::state.dialogueState >= box::bsSlidingIn && box::state.dialogueState <= box::bsSlidingOut;
 }

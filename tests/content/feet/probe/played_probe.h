@@ -28,10 +28,13 @@
 //                             characters the game lets ride a vehicle), or nil
 //   playedHero(words, max)    the sprite entries the hero drew in the last
 //                             frame; how many
-//   playedSpeaker(avatar, tag, heroTag)
+//   playedSpeaker(avatar, tag, heroTag, heroAs, heroActor)
 //                             whether the dialogue box is up; the speaker its
 //                             portrait shows, the name of its name tag's text
-//                             and that of the hero's (the shared steps' avatar)
+//                             and that of the hero's (the shared steps'
+//                             avatar); the kind of the character the player
+//                             plays instead of the hero (Rudodir), and the
+//                             kind of the actor that draws him then, or nil
 #pragma once
 
 namespace feetprobe {
