@@ -51,14 +51,11 @@ protected:
         for (const std::string& f : faults_) all += "\n  " + f;
         EXPECT_GT(screens_, 0) << "no screen was read";
         EXPECT_TRUE(faults_.empty()) << faults_.size() << " faults on " << screens_ << " screens:" << all;
-        // The lines read without their order being known, screen by screen,
-        // each with why.
+        // The lines the screens' allowances let go unread, screen by
+        // screen, each with why and in whose name (one not named is a fault).
         std::string lines;
-        for (const auto& [screen, count] : unreadOn_) std::printf("%s: %d lines not read back\n", screen.c_str(), count);
         for (const std::string& u : unread_) lines += "\n  " + u;
-        std::printf("%zu lines not read back on %d screens%s\n", unread_.size(), screens_, lines.c_str());
-        EXPECT_LE(unread_.size(), kFewUnread)
-            << unread_.size() << " lines on " << screens_ << " screens the check could not read back:" << lines;
+        std::printf("%zu lines not read back on %d screens, each named%s\n", unread_.size(), screens_, lines.c_str());
     }
 
     int language() const { return GetParam(); }
@@ -78,8 +75,7 @@ protected:
     }
 
     // Reads the screen as it stands, named screenPrefix_, the language and
-    // `what`: every fault a line of the test's message, but those `passes`
-    // lets through.
+    // `what`: every fault a line of the test's message.
     void read(const std::string& what, const std::vector<Allowance>& allowances = {}) {
         ++screens_;
         const std::string screen = screenPrefix_ + kLanguages[language()] + "-" + what;
@@ -87,9 +83,9 @@ protected:
         std::vector<Unread> unread;
         std::vector<Fault> found = inspect(frame, allowances, &unread);
         for (const Unread& u : unread)
-            unread_.push_back(screen + ": line " + std::to_string(u.line + 1) + " of " + u.text + ": " + u.reason);
-        if (!unread.empty()) unreadOn_.emplace_back(screen, static_cast<int>(unread.size()));
-        if (passes) std::erase_if(found, [&](const Fault& f) { return passes(screen, f); });
+            if (!u.named.empty())
+                unread_.push_back(screen + ": line " + std::to_string(u.line + 1) + " of " + u.text + ": " + u.reason +
+                                  " (" + u.named + ")");
         if (const char* shots = std::getenv("READ_CLEANLY_SHOTS")) {
             std::filesystem::create_directories(shots);
             writeReport((std::filesystem::path(shots) / (screen + ".png")).string(), frame, found);
@@ -114,9 +110,6 @@ protected:
         return "the screen is in " + png.string();
     }
 
-    // A fault the screen shows by design that no allowance covers: let
-    // through when this says so (the screen's name, the fault).
-    std::function<bool(const std::string& screen, const Fault& fault)> passes;
     std::string screenPrefix_;  // before the language in a screen's name
 
     std::filesystem::path dir_;
@@ -124,11 +117,9 @@ protected:
     std::unique_ptr<harness::Session> session_;
     Probe probe_;
     std::vector<std::string> faults_;
-    // The lines the check could not read back (each with its screen and
-    // why), and how many on each screen; a test's screens may leave a few.
+    // The lines the screens' allowances let go unread (each with its screen,
+    // why and the allowance's reason).
     std::vector<std::string> unread_;
-    std::vector<std::pair<std::string, int>> unreadOn_;
-    static constexpr size_t kFewUnread = 3;
     int screens_ = 0;
     int pictures_ = 0;
     static constexpr int kPictures = 16;

@@ -87,6 +87,8 @@ int32_t plantedLabelTile();
 // Where an element of the screens outside the handheld menu lies
 // (front_end_probe.cpp).
 void frontElement(int32_t element, readable::probe::Ranges& out);
+// Where an element of the planted screen lies (planted_probe.cpp).
+void plantedElement(int32_t element, readable::probe::Ranges& out);
 
 namespace {
 
@@ -542,6 +544,23 @@ void elementOf(int32_t element, Ranges& out) {
                 appSprite(out, v->tick);
             }
             break;
+        case readable::eItemIcons:
+            if (const auto& v = pda::app_inventory::vars)
+                for (const pda::app_inventory::Slot& slot : v->slots) out.tiles(slot.tile, 8);
+            break;
+        case readable::eTaskIcons:
+            if (const auto& v = pda::app_tasks::vars) appSprite(out, v->icons);
+            break;
+        case readable::eSweeperCells:
+            if (const auto& v = pda::app_minesweeper::vars) appSprite(out, v->cellImages);
+            break;
+        case readable::eTrackIcons:
+            if (const auto& v = pda::app_mediaplayer::vars) appSprite(out, v->rowIcons);
+            break;
+        case readable::eRoomMapRooms:
+            if (const auto& v = pda::app_roommap::vars)
+                for (const uint16_t chunk : v->chunks) out.tiles(chunk, 4);
+            break;
         case readable::eTaskBars:
             if (const auto& v = pda::app_tasks::vars) appSprite(out, v->bar);
             break;
@@ -609,6 +628,7 @@ void elementOf(int32_t element, Ranges& out) {
             break;
     }
     frontElement(element, out);
+    plantedElement(element, out);
 }
 
 }  // namespace
