@@ -58,7 +58,7 @@ protected:
         std::printf("%zu lines not read back on %d screens, each named%s\n", unread_.size(), screens_, lines.c_str());
     }
 
-    int language() const { return GetParam(); }
+    int language() const { return GetParam() % 8; }
     void wait(int frames) { session_->run(frames); }
     bool until(const std::function<bool()>& condition, int limit = 600) {
         for (int n = 0; n < limit && !condition(); ++n) wait(1);
@@ -79,7 +79,8 @@ protected:
     void read(const std::string& what, const std::vector<Allowance>& allowances = {}) {
         ++screens_;
         const std::string screen = screenPrefix_ + kLanguages[language()] + "-" + what;
-        const Frame frame = capture(*session_, probe_);
+        lastFrame_ = capture(*session_, probe_);
+        const Frame& frame = lastFrame_;
         std::vector<Unread> unread;
         std::vector<Fault> found = inspect(frame, allowances, &unread);
         for (const Unread& u : unread)
@@ -102,6 +103,33 @@ protected:
         faults_.push_back(screen + ": picture " + png.string());
     }
 
+    // The screen as it stands, read with no allowance, with a fault planted
+    // in it: one of its faults holds all of `words` (the rule's message),
+    // else a failure that names `what`, with what the check said and the
+    // picture (`file`; READ_CLEANLY_SHOTS=<folder> keeps it there either
+    // way).
+    void expectTold(const std::string& what, const std::vector<std::string>& words, const std::string& file) {
+        ++screens_;
+        const Frame frame = capture(*session_, probe_);
+        const std::vector<Fault> faults = inspect(frame);
+        bool told = false;
+        std::string all;
+        for (const Fault& f : faults) {
+            bool every = true;
+            for (const std::string& word : words) every &= f.message.find(word) != std::string::npos;
+            told |= every;
+            all += "\n  " + f.message;
+        }
+        if (const char* shots = std::getenv("READ_CLEANLY_SHOTS"))
+            writeReport((std::filesystem::path(shots) / file).string(), frame, faults);
+        if (told) return;
+        std::filesystem::create_directories(dir_);
+        writeReport((dir_ / file).string(), frame, faults);
+        ADD_FAILURE() << what << " is not reported as \"" << words.front()
+                      << "...\"; the check said:" << (all.empty() ? std::string(" nothing") : all) << "\n  picture "
+                      << (dir_ / file).string();
+    }
+
     // The screen as it stands, for a step that did not get where it went.
     std::string shot(const std::string& name) {
         std::filesystem::create_directories(dir_);
@@ -112,6 +140,7 @@ protected:
 
     std::string screenPrefix_;  // before the language in a screen's name
 
+    Frame lastFrame_;  // the screen read last
     std::filesystem::path dir_;
     test::GameFolder folder_{WENDLE_DIST_DIR};
     std::unique_ptr<harness::Session> session_;

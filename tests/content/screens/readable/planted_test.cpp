@@ -67,26 +67,8 @@ TEST_P(ScreensReadCleanly, PlantedFaults) {
     };
     for (const Case& c : cases) {
         plant(c.plant);
-        const readable::Frame frame = readable::capture(*session_, probe_);
-        const std::vector<readable::Fault> faults = readable::inspect(frame);
-        bool reported = false;
-        std::string all;
-        for (const readable::Fault& f : faults) {
-            bool every = true;
-            for (const std::string& word : c.message) every &= f.message.find(word) != std::string::npos;
-            reported |= every;
-            all += "\n  " + f.message;
-        }
-        const std::string file = "plant-" + std::to_string(c.plant) + ".png";
-        if (const char* shots = std::getenv("READ_CLEANLY_SHOTS"))
-            readable::writeReport((std::filesystem::path(shots) / file).string(), frame, faults);
-        if (reported) continue;
-        std::filesystem::create_directories(dir_);
-        const std::filesystem::path png = dir_ / file;
-        readable::writeReport(png.string(), frame, faults);
-        ADD_FAILURE() << c.rule << " (plant " << c.plant << ") is not reported as \"" << c.message.front()
-                      << "...\"; the check said:" << (all.empty() ? std::string(" nothing") : all) << "\n  picture "
-                      << png.string();
+        expectTold(std::string(c.rule) + " (plant " + std::to_string(c.plant) + ")", c.message,
+                   "plant-" + std::to_string(c.plant) + ".png");
     }
 }
 

@@ -34,6 +34,8 @@ enum Word : int {
     wLanguage = 24,
     wSettingsNotSaved = 25,  // the settings app stands with its line that the settings were not saved
     wControlsUp = 26,        // the controls popup waits for the player (over the level or in the menu)
+    wDialogueLines = 27,     // the dialogue lines the characters say (the string check's)
+    wDialogueLine = 28,      // the text id of the dialogue line standing whole in the box, waiting; -1 none
 };
 inline constexpr int kKeyIcons = 5;
 inline constexpr int kCornerLabelTiles = 12;
@@ -96,6 +98,16 @@ enum Plant : int {
     // sprite over the icon's badge too (from (196, 90)), not the element it
     // may cover.
     kPlantAllowances = 21,
+};
+// What readableDialogue(what, a, b) puts up: the dialogue lines from place a
+// (in the string check's order) on, b of them, each waiting for the advance
+// key; or a line with a plant (a: DialoguePlant).
+enum DialogueStep : int { kDialogueSay = 1, kDialoguePlant = 2 };
+enum DialoguePlant : int {
+    kDialoguePlantNone = 0,
+    kDialogueLeftToRight = 1,   // an Arabic line whose letters join none ("Ah...") laid down left to right
+    kDialogueNumberTurned = 2,  // an Arabic line's row with a number turned whole for a left-to-right writer
+    kDialogueCut = 3,           // a line whose rows do not fit the box (the first line's rows twice)
 };
 // The elements of the screens that an allowance names (readableElement
 // answers where each lies in video memory now; nothing when it is not up).

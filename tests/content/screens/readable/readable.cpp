@@ -44,6 +44,7 @@ bool Probe::bind(const char* modulePath) {
     find(plant, "readablePlant");
     find(frontWord, "readableFrontWord");
     find(element, "readableElement");
+    find(dialogue, "readableDialogue");
     dlclose(handle);
     return ok;
 }

@@ -97,6 +97,9 @@ struct Probe {
     // Element): at most `max` byte ranges, as pairs, into `ranges`; returns
     // how many.
     int32_t (*element)(int32_t element, uint32_t* ranges, int32_t max) = nullptr;
+    // The dialogue lines in the box (probe_words.h DialogueStep); null when
+    // the module has none.
+    int32_t (*dialogue)(int32_t what, int32_t a, int32_t b) = nullptr;
     // Binds the functions of the loaded module; false when one the handheld's
     // screens need is missing.
     bool bind(const char* modulePath);

@@ -15,61 +15,55 @@
 #include <string>
 
 #include "tests/content/screens/readable/rules.h"
+#include "tests/content/screens/readable/scripts.h"
 
 namespace readable {
 
 namespace {
 
-// Two glyphs that look alike: the same ink, whatever their advances (the
-// columns past a glyph's advance are clear; a narrower one loses a column
-// of its shadow).
+uint8_t pixel(const reading::Glyph& g, int x, int y) {
+    return x >= 0 && x < g.width ? g.pixels[static_cast<size_t>(y * g.width + x)] : 0;
+}
+
+// The first column of a glyph's cell that holds ink (its width when none).
+int inkLeft(const reading::Glyph& g) {
+    for (int x = 0; x < g.width; ++x)
+        for (int y = 0; y < g.height; ++y)
+            if (pixel(g, x, y) == 1) return x;
+    return g.width;
+}
+
+// Two glyphs that look alike: the same ink, wherever it starts in their
+// cells and whatever their advances (an Arabic form with a mark the font
+// has no room for, and the form without it).
 bool sameShape(const reading::Glyph& a, const reading::Glyph& b) {
     if (a.height != b.height) return false;
-    const auto at = [](const reading::Glyph& g, int x, int y) {
-        return x < g.width && g.pixels[static_cast<size_t>(y * g.width + x)] == 1;
-    };
+    const int da = inkLeft(a), db = inkLeft(b);
     for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < std::max(a.width, b.width); ++x)
-            if (at(a, x, y) != at(b, x, y)) return false;
+        for (int x = 0; x < std::max(a.width - da, b.width - db); ++x)
+            if ((pixel(a, da + x, y) == 1) != (pixel(b, db + x, y) == 1)) return false;
     return true;
 }
 
-bool arabicLetter(char32_t c) {
-    return (c >= 0x621 && c <= 0x64A) || (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE80 && c <= 0xFEFC);
-}
-// Letters of the scripts written left to right: Latin, Greek, Cyrillic, kana
-// and ideographs (not the key prompts at U+0120 to U+0124).
-bool leftToRightLetter(char32_t c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
-    if (c >= 0x120 && c <= 0x124) return false;
-    if ((c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= 0x370 && c <= 0x4FF)) return true;
-    return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A) || (c >= 0xFF66 && c <= 0xFF9F);
-}
-
-// How an Arabic contextual form joins its neighbours on the screen: to the
-// letter before it in reading order (on its right: the final and medial
-// forms), to the one after it (on its left: the initial and medial forms).
-// Unknown for the characters outside the forms of U+FE80 to U+FEFC.
-struct Joins {
-    bool known = false, right = false, left = false;
-};
-Joins joinsOf(char32_t c) {
-    // From U+FE80 each letter's forms in the order isolated, final, initial,
-    // medial; a letter that joins only the letter before it has the first
-    // two (hamza alone has one).
-    static constexpr uint8_t kForms[] = {1, 2, 2, 2, 2, 4, 2, 4, 2, 4, 4, 4, 4, 4, 2, 2, 2, 2, 4, 4,
-                                         4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 2, 2, 4, 2, 2, 2, 2};
-    if (c == 0x640) return {true, true, true};  // the joining stroke
-    char32_t first = 0xFE80;
-    for (const uint8_t forms : kForms) {
-        if (c < first + forms) {
-            const unsigned form = static_cast<unsigned>(c - first);
-            return {true, form == 1 || form == 3, form == 2 || form == 3};
+// The glyph a shape that two characters draw is read with: the columns of
+// its ink only, its shadow where both cast it (the columns either side may
+// hold a neighbour's ink, as their advances differ).
+reading::Glyph shared(const reading::Glyph& a, const reading::Glyph& b) {
+    const int da = inkLeft(a), db = inkLeft(b);
+    int width = 0;
+    for (int x = 0; x < a.width - da; ++x)
+        for (int y = 0; y < a.height; ++y)
+            if (pixel(a, da + x, y) == 1) width = x + 1;
+    reading::Glyph g;
+    g.ch = a.ch;
+    g.width = width;
+    g.height = a.height;
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint8_t p = pixel(a, da + x, y);
+            g.pixels.push_back(p == 2 && pixel(b, db + x, y) != 2 ? 0 : p);
         }
-        first += forms;
-    }
-    return {};
+    return g;
 }
 
 // The characters as a reader of a right-to-left line meets them going from
@@ -102,8 +96,8 @@ std::u32string withoutBlanks(std::u32string line) {
 }
 
 // A line's glyphs that hold ink, each shape once: two characters may look
-// alike (their advances apart), so a line is read by its shapes, each named
-// by the first character that has it.
+// alike (sameShape), so a line is read by its shapes, each named by the
+// first character that has it.
 struct Shapes {
     reading::Font font;
     std::u32string letters, wanted;  // the line's characters with ink, and their shapes
@@ -126,7 +120,10 @@ Shapes shapesOf(const Frame& f, int font, const std::u32string& line) {
         const auto same = std::find_if(s.font.begin(), s.font.end(),
                                        [&](const reading::Glyph& o) { return sameShape(o, g->second); });
         const char32_t shape = same == s.font.end() ? c : same->ch;
-        if (same == s.font.end()) s.font.push_back(g->second);
+        if (same == s.font.end())
+            s.font.push_back(g->second);
+        else if (c != shape && std::find(s.letters.begin(), s.letters.end(), c) == s.letters.end())
+            *same = shared(*same, g->second);
         s.letters += c;
         s.wanted += shape;
         s.lettersAndBlanks += c;
@@ -225,7 +222,9 @@ void checkOrder(const Screen& screen, int t, const Box& box, const Shapes& shape
 
 // Each letter shaped to join its neighbour on one side meets, on that side,
 // a letter shaped to join it (the line's own forms, in the order the screen
-// shows them from the left: two forms may look alike).
+// shows them from the left: two forms may look alike). The joining stroke
+// joins the letters either side of it, and may end a word (a prefix before
+// a number, a name in colours, a stammer): its own sides need no letter.
 void checkJoins(const Screen& screen, int t, const Box& box, const Shapes& shapes, LineDirection laid,
                 const std::vector<reading::Seen>& seen, Findings& out) {
     const Frame& f = screen.f;
@@ -235,15 +234,21 @@ void checkJoins(const Screen& screen, int t, const Box& box, const Shapes& shape
         onScreenOrder = withoutBlanks(readFromTheRight(shapes.lettersAndBlanks));
         std::reverse(onScreenOrder.begin(), onScreenOrder.end());
     }
-    // (A glyph's advance is its character's: a shape two characters share
-    // may be read with the other's.)
-    const auto advance = [&](size_t i) { return f.glyphs.at({r.font, onScreenOrder[i]}).width; };
+    // (A glyph's cell and advance are its character's: a shape two
+    // characters share is read with the columns of its ink.)
+    const auto own = [&](size_t i) -> const reading::Glyph& { return f.glyphs.at({r.font, onScreenOrder[i]}); };
+    const auto cellX = [&](size_t i) {
+        const auto read = std::find_if(shapes.font.begin(), shapes.font.end(),
+                                       [&](const reading::Glyph& g) { return g.ch == seen[i].ch; });
+        return seen[i].x + inkLeft(*read) - inkLeft(own(i));
+    };
+    const auto meet = [&](size_t left) { return cellX(left) + own(left).width == cellX(left + 1); };
     Box unjoined;
     for (size_t i = 0; i < seen.size(); ++i) {
         const Joins j = joinsOf(onScreenOrder[i]);
-        if (!j.known) continue;
-        const bool leftMeets = i > 0 && seen[i - 1].x + advance(i - 1) == seen[i].x;
-        const bool rightMeets = i + 1 < seen.size() && seen[i].x + advance(i) == seen[i + 1].x;
+        if (!j.known || onScreenOrder[i] == kJoiningStroke) continue;
+        const bool leftMeets = i > 0 && meet(i - 1);
+        const bool rightMeets = i + 1 < seen.size() && meet(i);
         const Joins left = leftMeets ? joinsOf(onScreenOrder[i - 1]) : Joins{true, false, false};
         const Joins right = rightMeets ? joinsOf(onScreenOrder[i + 1]) : Joins{true, false, false};
         if ((j.left && left.known && !left.right) || (j.right && right.known && !right.left))
@@ -288,8 +293,8 @@ void readText(const Screen& screen, int t, Findings& out) {
         const std::vector<reading::Seen> seen = readBack(screen, ink, box, shapes, &whole);
         const std::u32string read = textOf(seen);
         if (!whole) {
-            skip(k, "the screen shows " + std::to_string(read.size()) + " of its " + std::to_string(shapes.wanted.size()) +
-                        " glyphs as the font draws them (\"" + utf8(read) + "\")");
+            skip(k, "the screen shows " + std::to_string(read.size()) + " glyphs as the font draws them (\"" + utf8(read) +
+                        "\"), not its " + std::to_string(shapes.wanted.size()) + " (\"" + utf8(shapes.wanted) + "\")");
             continue;
         }
         const LineDirection laid = k < r.lineCount ? r.directions[k] : kNotLaid;

@@ -87,6 +87,12 @@ int32_t plantedLabelTile();
 // Where an element of the screens outside the handheld menu lies
 // (front_end_probe.cpp).
 void frontElement(int32_t element, readable::probe::Ranges& out);
+// The dialogue lines (dialogue_probe.cpp): what comes before and after the
+// game's frame, the line standing whole in the box, how many there are.
+void dialogueBeforeFrame();
+void dialogueAfterFrame();
+int32_t dialogueLineWhole();
+int32_t dialogueLines();
 // Where an element of the planted screen lies (planted_probe.cpp).
 void plantedElement(int32_t element, readable::probe::Ranges& out);
 
@@ -470,6 +476,8 @@ PROBE_EXPORT int32_t readableWord(int32_t word) {
         case readable::wLines: return static_cast<int32_t>(std::size(kLines));
         case readable::wToasts: return static_cast<int32_t>(std::size(kToasts));
         case readable::wLanguage: return getLanguage();
+        case readable::wDialogueLines: return dialogueLines();
+        case readable::wDialogueLine: return dialogueLineWhole();
         case readable::wControlsUp:
             return systems::overlay::controlspopup::popupState == systems::overlay::controlspopup::psActive;
         case readable::wSettingsNotSaved:
@@ -653,7 +661,9 @@ PROBE_EXPORT void korriAppUpdate() {
     wendle::guarded([] {
         readable::ledger::sweep();
         if (gHeld) systems::player::state.invincibilityLock = 1;
+        dialogueBeforeFrame();
         korriUpdate();
+        dialogueAfterFrame();
     });
 }
 
