@@ -11,15 +11,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "tests/content/screens/readable/fixture.h"
 #include "tests/content/screens/readable/probe_words.h"
 #include "tests/content/screens/readable/readable.h"
+#include "tests/content/screens/readable/screen.h"
 #include "tests/content/screens/readable/scripts.h"
-#include "tests/support/utf8_text.h"
 
 namespace {
 
@@ -42,23 +41,19 @@ protected:
             }
             const int id = word(readable::wDialogueLine);
             read("line-" + std::to_string(id));
-            for (const readable::TextRecord& t : lastFrame_.texts) {
-                std::u32string characters;
-                for (const char* p = t.text; *p;) characters += test::takeUtf8(p);
-                const bool letters = std::any_of(characters.begin(), characters.end(), readable::arabicLetter) ||
-                                     std::any_of(characters.begin(), characters.end(), readable::leftToRightLetter);
-                if (t.font == readable::kDialogueFont && (readable::arabicUnjoined(characters) || !letters))
-                    unjoined_ += " " + std::to_string(id) + " (" + t.text + ")";
-            }
+            for (const readable::TextRecord& t : lastFrame_.texts)
+                for (const std::u32string& row : readable::linesOf(t.text))
+                    if (t.font == readable::kDialogueFont && readable::arabicUnjoined(row))
+                        unjoined_ += "\n  " + std::to_string(id) + " " + readable::quote(t.text);
             press(SDLK_z, 0);
             until([&] { return word(readable::wDialogueLine) != id; }, 60);
         }
-        // (Read like any other: in their order, the way the ledger says they
-        // went down.)
-        if (!unjoined_.empty()) std::printf("lines whose Arabic letters join none:%s\n", unjoined_.c_str());
+        // (Read like any other, by their order: their joins cannot tell
+        // which way they went down.)
+        if (!unjoined_.empty()) std::printf("lines with a row whose Arabic letters join none:%s\n", unjoined_.c_str());
     }
 
-    std::string unjoined_;  // the lines read whose Arabic letters join none
+    std::string unjoined_;  // the lines read with a row whose Arabic letters join none
 };
 
 TEST_P(ScreensReadDialogue, Lines) {
