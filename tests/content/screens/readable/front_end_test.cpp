@@ -18,7 +18,6 @@
 // HandheldSettings, the pause itself is pictured by PauseGolden, its stat
 // box is not read yet).
 #include <SDL.h>
-#include <fnmatch.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,37 +33,6 @@ namespace {
 
 namespace front = readable::front;
 using readable::Allowance;
-
-// What a screen shows by design that the common rules would call a fault and
-// no allowance lets pass: a fault passes when the screen's name matches
-// `screen` (a shell pattern), its message holds `fault` and its first box
-// lies in the rectangle.
-struct Pass {
-    const char* screen;
-    const char* fault;
-    int x0, y0, x1, y1;
-    const char* reason;
-};
-constexpr int kW = readable::kW, kH = readable::kH;
-const Pass kPasses[] = {
-    {"*-title-options-*", "does not show", 40, 125, 280, kH, "the row under the list's band fades out as the list scrolls"},
-    {"*-title-options-*", "does not show", 40, 0, 280, 42, "the row over the list's band fades out as the list scrolls"},
-    {"*-licences-*", "does not show", 20, 168, 300, kH, "the licences' lines scroll out under the screen's bottom edge"},
-};
-
-bool within(const Pass& p, const std::string& screen, const readable::Fault& f) {
-    if (fnmatch(p.screen, screen.c_str(), 0) != 0 || f.message.find(p.fault) == std::string::npos) return false;
-    if (f.boxes.empty()) return false;
-    const readable::Box& b = f.boxes.front();
-    return b.x0 >= p.x0 && b.y0 >= p.y0 && b.x1 <= p.x1 && b.y1 <= p.y1;
-}
-
-bool letThrough(const std::string& screen, const readable::Fault& f) {
-    for (const Pass& p : kPasses) {
-        if (within(p, screen, f)) return true;
-    }
-    return false;
-}
 
 // The save file's card: the selected tab stands on the card's top edge, and
 // the card's icons down its left side and the file's character at its lower
@@ -85,9 +53,12 @@ const std::vector<Allowance> kTitleMenu =
 const std::vector<Allowance> kTitleOptions =
     kTitle + std::vector<Allowance>{
                  {Allowance::textOffPanel, readable::eTitleMenu,
-                  "the option rows stand on the sky (their band, and the rows fading at its ends), no panel behind them"}};
+                  "the option rows stand on the sky (their band, and the rows fading at its ends), no panel behind them"},
+                 {Allowance::inkHidden, readable::eTitleOptionsFading,
+                  "the rows over and under the list's band fade out as the list scrolls"}};
 const std::vector<Allowance> kLicences = {
-    {Allowance::textOffPanel, readable::eLicences, "the licences' lines stand on the backdrop, no panel behind them"}};
+    {Allowance::textOffPanel, readable::eLicences, "the licences' lines stand on the backdrop, no panel behind them"},
+    {Allowance::inkHidden, readable::eLicencesAtTheEdge, "the line at the screen's bottom edge scrolls out under it"}};
 const std::vector<Allowance> kNewBest = {
     {Allowance::textOffPanel, readable::eRainbowBanner, "the new best's banner floats over the level above the card"}};
 // The fishing game's prompts stand in their outlines over the scene.
@@ -99,11 +70,11 @@ const std::vector<Allowance> kFishing = {
 // cells.
 const std::vector<Allowance> kFishCard =
     kFishing + std::vector<Allowance>{
-                   {Allowance::spriteOverSprite, readable::eFishPicture, "the fish's picture stands in the card's window"}};
+                   {Allowance::spriteOverSprite, readable::eFishPicture, "the fish's picture stands in the card's window",
+                    0, readable::eFishCard}};
 
 class ScreensReadCleanly : public readable::ReadingFixture {
 protected:
-    ScreensReadCleanly() { passes = letThrough; }
     void SetUp() override {
         ReadingFixture::SetUp();
         if (HasFatalFailure()) return;
@@ -383,8 +354,10 @@ TEST_P(ScreensReadCleanly, Shooter) {
             read("shooter-title");
     }
     play(front::sShooter);
-    scores("shooter", {{Allowance::spriteOverSprite, readable::eShooterShip,
-                        "the ship flies through the rings, the pieces it throws off at a roll over it"}});
+    scores("shooter", {{Allowance::spriteOverSprite, readable::eShooterShip, "the ship flies through the rings", 0,
+                        readable::eShooterRings},
+                       {Allowance::spriteOverSprite, readable::eShooterShip,
+                        "the pieces the ship throws off at a roll fly over it", 0, readable::eShooterShip}});
 }
 
 // Fishing: the game waiting for a cast, every fish's card as it is landed
@@ -432,8 +405,10 @@ TEST_P(ScreensReadCleanly, ResultCards) {
 // bubble and blade are drawn over him.
 TEST_P(ScreensReadCleanly, Slicing) {
     const std::vector<Allowance> player = {
-        {Allowance::spriteOverSprite, readable::eSlicingPlayer,
-         "the puffs of the player's blade are drawn over him, and he over the vegetables he slices"}};
+        {Allowance::spriteOverSprite, readable::eSlicingPlayer, "the puffs of the player's blade are drawn over him", 0,
+         readable::eSlicingPlayer},
+        {Allowance::spriteOverSprite, readable::eSlicingPlayer, "the player stands over the vegetables he slices", 0,
+         readable::eSlicingVegetables}};
     play(front::sSlicing);
     scores("slicing", player);
     act(front::lastSecond);
