@@ -8,6 +8,11 @@
 // the body's centre, as the game's world reads it, or of a platform actor
 // (a lift) there. The feet stand on it when they meet it: their lowest row
 // is the floor's top row or the row just above it (kHighest, kLowest).
+// A frame with no floor near the feet is passed over only for a reason the
+// finding names (nothing drawn; in the air by its own motion; on its way off
+// a ledge as it walks); any other is a fault (feet in a floor too thin to
+// find, or drawn over nothing, or a body hanging still in the air), and so
+// is a character judged in no frame.
 #pragma once
 
 #include <cstdint>

@@ -164,40 +164,47 @@ INSTANTIATE_TEST_SUITE_P(FeetOnFloors, LevelGroup, ::testing::Range(0, kGroups),
                          [](const ::testing::TestParamInfo<int>& p) { return std::to_string(p.param); });
 
 // The census's own checks, on the prison hall's two Spatchi records (their
-// feet drawn a pixel into the floor) and on Jeeko as the jungle's reunion
-// puts him at home (his feet resting on the row above it): sunk 2 px into
-// the floor once they stand, or raised 2 px over it, each is seen off its
-// floor, whichever row its feet met the floor on; the Spatchi given an
-// excuse of their own are seen standing, so it is not needed; so excused and
-// raised 5 px, they are seen set down a little high.
+// feet drawn a pixel into the floor), on Jeeko as the jungle's reunion puts
+// him at home (his feet resting on the row above it) and on Tootie under
+// every party hat of the arcade (some on thin one-way floors): sunk 2 px
+// into the floor once they stand, or raised 2 px over it, each is seen off
+// its floor, whichever row its feet met the floor on; Tootie sunk 5 px is
+// seen in his floor, thin or not; the Spatchi raised 80 px, out of reach of
+// any floor, are judged in no frame and seen hanging in the air; given an
+// excuse of their own, they are seen standing, so it is not needed; so
+// excused and raised 5 px, they are seen set down a little high.
 TEST(FeetOnFloorsCheck, SeesWhatIsAmissWithCharactersAndTheirExcuses) {
     constexpr const char* kExcuse = "flies: the census's own check";
     Census c;
     ASSERT_TRUE(c.bound) << "the feet probe's functions are missing";
-    const int prisonHall = c.probe.levelOf("LunarPen"), jungle = c.probe.levelOf("Rumbly_Jungle");
-    ASSERT_GE(prisonHall, 0) << "the game's level scenes have no LunarPen";
-    ASSERT_GE(jungle, 0) << "the game's level scenes have no Rumbly_Jungle";
     struct Case {
         const char* what;
-        bool scriptPlace;  // Jeeko at home, else the hall's Spatchi records
+        const char* level;  // the level scene
+        bool scriptPlace;   // the places scripts put the kind at, else the level's records of it
         feet::Altered altered;
         const char* seen;  // in what the census says of each
+        size_t count;      // measured; 0: one or more
     };
     const Case cases[] = {
-        {"Spatchi sunk 2 px", false, {.only = "Spatchi", .lower = 2}, ", in the floor"},
-        {"Spatchi raised 2 px", false, {.only = "Spatchi", .lower = -2}, ", in the air"},
-        {"Jeeko sunk 2 px", true, {.only = "Jeeko", .lower = 2}, ", in the floor"},
-        {"Jeeko raised 2 px", true, {.only = "Jeeko", .lower = -2}, ", in the air"},
-        {"Spatchi excused", false, {.only = "Spatchi", .excuse = kExcuse}, "its line's excuse is not needed"},
-        {"Spatchi excused and raised 5 px", false, {.only = "Spatchi", .lower = -5, .excuse = kExcuse},
-         "set down a little high"},
+        {"Spatchi sunk 2 px", "LunarPen", false, {.only = "Spatchi", .lower = 2}, ", in the floor", 2},
+        {"Spatchi raised 2 px", "LunarPen", false, {.only = "Spatchi", .lower = -2}, ", in the air", 2},
+        {"Jeeko sunk 2 px", "Rumbly_Jungle", true, {.only = "Jeeko", .lower = 2}, ", in the floor", 1},
+        {"Jeeko raised 2 px", "Rumbly_Jungle", true, {.only = "Jeeko", .lower = -2}, ", in the air", 1},
+        {"Tootie sunk 5 px", "Echelon_Residential_Arcade", true, {.only = "Tootie", .lower = 5}, ", in the floor", 0},
+        {"Spatchi raised 80 px", "LunarPen", false, {.only = "Spatchi", .lower = -80}, "it hung in the air, still", 2},
+        {"Spatchi excused", "LunarPen", false, {.only = "Spatchi", .excuse = kExcuse}, "its line's excuse is not needed", 2},
+        {"Spatchi excused and raised 5 px", "LunarPen", false, {.only = "Spatchi", .lower = -5, .excuse = kExcuse},
+         "set down a little high", 2},
     };
     for (const Case& k : cases) {
-        const auto findings = k.scriptPlace
-                                  ? feet::censusOfScriptPlaces(c.session, c.probe, c.painter, jungle, k.altered)
-                                  : feet::censusOfLevel(c.session, c.probe, c.painter, prisonHall, k.altered);
-        EXPECT_EQ(findings.size(), k.scriptPlace ? 1u : 2u)
-            << k.what << ": Jeeko at home, or the hall's two Spatchi records, were measured";
+        const int level = c.probe.levelOf(k.level);
+        ASSERT_GE(level, 0) << "the game's level scenes have no " << k.level;
+        const auto findings = k.scriptPlace ? feet::censusOfScriptPlaces(c.session, c.probe, c.painter, level, k.altered)
+                                            : feet::censusOfLevel(c.session, c.probe, c.painter, level, k.altered);
+        if (k.count)
+            EXPECT_EQ(findings.size(), k.count) << k.what << ": the " << k.altered.only << " of " << k.level << " measured";
+        else
+            EXPECT_FALSE(findings.empty()) << k.what << ": no " << k.altered.only << " of " << k.level << " measured";
         for (const feet::Finding& f : findings) {
             std::printf("%s: %s\n", k.what, f.what.c_str());
             EXPECT_FALSE(f.ok) << k.what << ": " << f.what;

@@ -31,9 +31,11 @@
 //                             the top of the first solid or one-way cell of
 //                             column x between y0 and y1, as the world reads
 //                             it, passing over one-way cells whose top lies
-//                             above the row `feet`, or of a platform actor's
-//                             ride box nearer; `slope` says whether it is a
-//                             slope's surface
+//                             above the row `feet` (but for one the row
+//                             `feet` lies in: feet sunk into it stand on it,
+//                             unless a floor under it is nearer), or of a
+//                             platform actor's ride box nearer; `slope` says
+//                             whether it is a slope's surface
 //   feetRemove(slot)          the actor destroyed
 #include <climits>
 #include <cstdint>
@@ -296,6 +298,10 @@ PROBE_EXPORT int32_t feetFloor(int32_t x, int32_t y0, int32_t y1, int32_t feet, 
     namespace w = systems::world;
     int32_t top = INT32_MIN;
     *slope = false;
+    // A one-way platform the row `feet` lies in, passed over (the feet are
+    // sunk into it), counts unless a floor under it lies nearer.
+    int32_t sunkInto = INT32_MIN;
+    bool sunkIntoSlope = false;
     for (int64_t from = y0; from < y1;) {
         const auto hit = w::intersectWorldVertical(x, from, y1, w::cfSolid | w::cfOneWay);
         if (!(hit.flags & (w::cfSolid | w::cfOneWay))) break;
@@ -305,7 +311,15 @@ PROBE_EXPORT int32_t feetFloor(int32_t x, int32_t y0, int32_t y1, int32_t feet, 
             *slope = (hit.flags & w::cfSlope) != 0;
             break;
         }
+        if (hit.y >> 4 == feet >> 4 && (w::collidePoint({x, feet}) & w::cfOneWay)) {
+            sunkInto = static_cast<int32_t>(hit.y);
+            sunkIntoSlope = (hit.flags & w::cfSlope) != 0;
+        }
         from = (hit.y + 16) & ~int64_t{15};
+    }
+    if (sunkInto != INT32_MIN && (top == INT32_MIN || feet - sunkInto < top - feet)) {
+        top = sunkInto;
+        *slope = sunkIntoSlope;
     }
     // A platform actor (a lift) holds what comes down on it, as a one-way
     // platform does; the followed actor is no floor of its own.
