@@ -52,12 +52,14 @@ bool Probe::bind(const char* modulePath) {
     find(scriptPlaces, "feetScriptPlaces");
     find(scriptPlace, "feetScriptPlace");
     find(scriptMake, "feetScriptMake");
+    find(scriptFaults, "feetScriptFaults");
+    find(plant, "feetPlant");
     find(followed, "feetFollowed");
     find(kind, "feetKind");
     find(levelOf, "feetLevelOf");
     dlclose(handle);
     return enter && stands && spawn && follow && sprites && body && move && camera && floor && remove && scriptPlaces &&
-           scriptPlace && scriptMake && followed && kind && levelOf;
+           scriptPlace && scriptMake && scriptFaults && plant && followed && kind && levelOf;
 }
 
 Painter::Painter() : renderer_(std::make_unique<ruvo::ScanlineRenderer>()), output_(kScreenW * kScreenH) {}
@@ -445,6 +447,15 @@ Finding measure(harness::Session& session, const Probe& probe, Painter& painter,
     return out;
 }
 
+// The census's plants standing for the scripts' places while it lives.
+struct Plants {
+    const Probe& probe;
+    Plants(const Probe& p, bool on) : probe(p) { probe.plant(on); }
+    ~Plants() { probe.plant(false); }
+    Plants(const Plants&) = delete;
+    Plants& operator=(const Plants&) = delete;
+};
+
 // The kind table's excuse of a kind, by its name (nullptr: it stands, or it
 // has no line).
 const char* kindExcuse(const char* kind) {
@@ -479,6 +490,7 @@ std::vector<Finding> censusOfScriptPlaces(harness::Session& session, const Probe
                                           const Altered& altered) {
     std::vector<Finding> out;
     bool entered = false;
+    const Plants plants(probe, altered.plants);
     for (int32_t i = 0; i < probe.scriptPlaces(); ++i) {
         int32_t at = -1;
         const char *kind = nullptr, *what = nullptr, *excuse = nullptr;
@@ -495,6 +507,10 @@ std::vector<Finding> censusOfScriptPlaces(harness::Session& session, const Probe
         if (m.drawn && m.kind != kind) {
             f.ok = false;
             f.what += "; its steps made a " + m.kind + ", not a " + kind;
+        }
+        if (const std::string faults = probe.scriptFaults(); !faults.empty()) {
+            f.ok = false;
+            f.what += "; the list did what no step did: " + faults;
         }
         out.push_back(f);
     }

@@ -74,6 +74,8 @@ struct Probe {
     int32_t (*scriptPlaces)() = nullptr;
     bool (*scriptPlace)(int32_t, int32_t*, const char**, const char**, const char**, bool*) = nullptr;
     int32_t (*scriptMake)(int32_t) = nullptr;
+    const char* (*scriptFaults)() = nullptr;
+    void (*plant)(bool) = nullptr;
     int32_t (*followed)() = nullptr;
     const char* (*kind)(int32_t) = nullptr;
     int32_t (*levelOf)(const char*) = nullptr;
@@ -159,6 +161,9 @@ struct Altered {
     const char* only = nullptr;
     int lower = 0;
     const char* excuse = nullptr;
+    // The census's plants (places whose characters the list makes or places
+    // outside a step) stand for the scripts' places.
+    bool plants = false;
 };
 
 // The census of one level: enters it and measures each stander, excused or

@@ -12,12 +12,11 @@
 // renderer draws it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -122,24 +121,6 @@ TEST(FeetOnFloorsScripts, EveryPlaceAScriptPutsACharacterAtHasItsFloor) {
     EXPECT_TRUE(tally.faults.empty()) << "characters the scripts put off their floors:" << tally.faults;
 }
 
-// The list makes no character of its own and sets none down: each comes
-// from a script's step (scripts/places.h) or from the level's own spawner,
-// so no copy of a script's point, parameter, facing or walk's end is there to
-// drift from what the script does. (A character made facing the wrong way
-// mostly stands on the same floor: its feet alone would not show it.)
-TEST(FeetOnFloorsScripts, TheListMakesNoCharacterOfItsOwn) {
-    const std::string path = WENDLE_SOURCE_DIR "/tests/content/feet/probe/script_places.cpp";
-    std::ifstream in(path);
-    ASSERT_TRUE(in) << path;
-    // Making an actor, or setting its body, its facing, its parameter or its
-    // walk's end.
-    const std::regex copy(R"(createImpl\s*\(|->body\.[xywh]\s*[-+]?=[^=]|kHFlip|npcFaceRight|\bparam\s*\(|\bsetTarget\s*\(|walkTarget)");
-    std::string line, faults;
-    for (int n = 1; std::getline(in, line); ++n)
-        if (std::regex_search(line, copy)) faults += "\n  " + std::to_string(n) + ": " + line;
-    EXPECT_TRUE(faults.empty()) << path << " makes or places characters itself:" << faults;
-}
-
 // A kind's line that says it lives off the floor holds for some character
 // of the kind that a level places: one is seen off its floor.
 TEST(FeetOnFloorsExcuses, EveryKindsExcuseHoldsForOneOfItsCharacters) {
@@ -158,6 +139,49 @@ TEST(FeetOnFloorsExcuses, EveryKindsExcuseHoldsForOneOfItsCharacters) {
                                                        : ": every one stands on its floor, the last " + e.seen);
     }
     EXPECT_TRUE(faults.empty()) << "excuses that excuse no one:" << faults;
+}
+
+// The list makes no character of its own and sets none down: each comes
+// from a script's step (scripts/places.h) or from the level's own spawner,
+// so no copy of a script's point, parameter, facing or walk's end is there to
+// drift from what the script does. (A character made facing the wrong way
+// mostly stands on the same floor: its feet alone would not show it.) The
+// actor pool, looked at around every step the list calls (probe/ledger.h),
+// says so of every place the census measures; here the census's plants,
+// characters made or placed outside a step in ways a look at the list's
+// source would miss, are each seen.
+TEST(FeetOnFloorsCheck, SeesACharacterTheListMakesOrPlacesOutsideAStep) {
+    Census c;
+    ASSERT_TRUE(c.bound) << "the feet probe's functions are missing";
+    struct Case {
+        const char* plant;  // its moment in probe/planted_places.cpp
+        const char* seen;   // in what the census says of it
+    };
+    const Case cases[] = {
+        {"at the window, made inline", "a Goon made at 1468,1600 outside a step (its making: after its start"},
+        {"at the window, made by a helper in another file", "a Goon made at 1468,1600 outside a step (its making"},
+        {"at the window, in a slot taken by hand", "a Goon made at 1468,1600 outside a step (its making"},
+        {"made by its step, teleported in by the list",
+         "the VuviRevur moved from -9,-10007 to 528,3800 outside a step (its making: after "
+         "scripts::places::gangMemberComes"},
+        {"at the window, nudged by an act of the census's own", "which may change no body"},
+    };
+    std::vector<feet::Finding> findings;
+    for (const char* level : {"RudodirLevel13", "Elevator"}) {
+        const int id = c.probe.levelOf(level);
+        ASSERT_GE(id, 0) << "the game's level scenes have no " << level;
+        for (feet::Finding& f : feet::censusOfScriptPlaces(c.session, c.probe, c.painter, id, {.plants = true}))
+            findings.push_back(std::move(f));
+    }
+    EXPECT_EQ(findings.size(), std::size(cases)) << "every plant was made";
+    for (const Case& k : cases) {
+        const auto f = std::find_if(findings.begin(), findings.end(),
+                                    [&k](const feet::Finding& x) { return x.what.find(k.plant) != std::string::npos; });
+        ASSERT_NE(f, findings.end()) << k.plant << ": not made";
+        std::printf("%s\n", f->what.c_str());
+        EXPECT_FALSE(f->ok) << f->what;
+        EXPECT_NE(f->what.find(k.seen), std::string::npos) << f->what;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(FeetOnFloors, LevelGroup, ::testing::Range(0, kGroups),

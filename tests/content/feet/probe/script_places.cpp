@@ -32,6 +32,7 @@
 #include "systems/spawners.h"
 #include "systems/spawnkinds.h"
 #include "systems/world.h"
+#include "tests/content/feet/probe/ledger.h"
 
 // The level scenes the places stand in (each generated module defines its
 // own).
@@ -51,6 +52,7 @@ namespace pl = scripts::places;
 namespace sc = output::scenes;
 using ac::Actor;
 using drune::types::Vec2i;
+using ledger::step;
 
 // ---- the level's own characters, as its spawner makes them
 
@@ -68,7 +70,8 @@ Actor* ofTheLevel(const ac::ActorImpl* kind, Vec2i near) {
         if (const int64_t d = distance(s.spawnInfo->x, s.spawnInfo->y); d < best) best = d, nearest = &s;
     }
     if (nearest) {
-        if (!nearest->actor && !sp::place(nearest->spawnInfo, nearest->impl, {0, 0}, &nearest->actor)) return nullptr;
+        if (!nearest->actor && !step<sp::place>(nearest->spawnInfo, nearest->impl, Vec2i{0, 0}, &nearest->actor))
+            return nullptr;
         return nearest->actor;
     }
     return scripts::steps::nearestOfKind(kind, near);
@@ -78,78 +81,78 @@ Actor* ofTheLevel(const ac::ActorImpl* kind, Vec2i near) {
 
 template <Actor* (*Step)()>
 Actor* made(int32_t) {
-    return Step();
+    return step<Step>();
 }
 template <Actor* (*Step)(int32_t)>
 Actor* madeWith(int32_t arg) {
-    return Step(arg);
+    return step<Step>(arg);
 }
 template <const Vec2i& At>
 Actor* planckComesToSteal(int32_t) {
-    return pl::planckComesToSteal(At);
+    return step<pl::planckComesToSteal>(At);
 }
 template <const Vec2i& At>
 Actor* professorAt(int32_t) {
-    return scripts::outpostscripts::links::createAstronomer(At);
+    return step<scripts::outpostscripts::links::createAstronomer>(At);
 }
 
 // Crox steps out of the stab once it has been driven home; the stab goes as
 // the script removes it.
 Actor* croxAfterTheRescue(int32_t) {
-    Actor* stab = pl::croxStabsTheBeast();
+    Actor* stab = step<pl::croxStabsTheBeast>();
     if (!stab) return nullptr;
-    for (const int32_t thrust : pl::kStabThrusts) pl::driveTheStab(stab, thrust);
-    Actor* crox = pl::croxStepsOutOf(stab);
+    for (const int32_t thrust : pl::kStabThrusts) step<pl::driveTheStab>(stab, thrust);
+    Actor* crox = step<pl::croxStepsOutOf>(stab);
     ac::destroyActor(stab);
     return crox;
 }
 
 Actor* planckCallsTheBearsOff(int32_t) {
-    Actor* p = pl::planckCallsTheBearsOff();
-    if (p) pl::planckTurnsToTheHero(p);
+    Actor* p = step<pl::planckCallsTheBearsOff>();
+    if (p) step<pl::planckTurnsToTheHero>(p);
     return p;
 }
 
-Actor* bearComesBack(int32_t bear) { return pl::bearComesBack(static_cast<pl::Bear>(bear)); }
-Actor* bearArrives(int32_t bear) { return pl::bearArrives(static_cast<pl::Bear>(bear)); }
+Actor* bearComesBack(int32_t bear) { return step<pl::bearComesBack>(static_cast<pl::Bear>(bear)); }
+Actor* bearArrives(int32_t bear) { return step<pl::bearArrives>(static_cast<pl::Bear>(bear)); }
 Actor* bearTakesItsPlace(int32_t bear) {
-    Actor* b = pl::bearArrives(static_cast<pl::Bear>(bear));
-    if (b) pl::bearTakesItsPlace(b, static_cast<pl::Bear>(bear));
+    Actor* b = step<pl::bearArrives>(static_cast<pl::Bear>(bear));
+    if (b) step<pl::bearTakesItsPlace>(b, static_cast<pl::Bear>(bear));
     return b;
 }
-Actor* bearBesideTheCouncil(int32_t bear) { return pl::bearBesideTheCouncil(static_cast<pl::Bear>(bear)); }
-Actor* inmateAtTheVent(int32_t who) { return pl::inmateAtTheVent(static_cast<pl::AtTheVent>(who)); }
+Actor* bearBesideTheCouncil(int32_t bear) { return step<pl::bearBesideTheCouncil>(static_cast<pl::Bear>(bear)); }
+Actor* inmateAtTheVent(int32_t who) { return step<pl::inmateAtTheVent>(static_cast<pl::AtTheVent>(who)); }
 
 Actor* yaomoGivesChase(int32_t) {
     Actor* y = ofTheLevel(&actors::yaomo::YaomoImpl, pl::kYaomoGivesChase);
-    if (y) pl::yaomoGivesChase(y);
+    if (y) step<pl::yaomoGivesChase>(y);
     return y;
 }
 
 // The Professor the welcome made, left where it ends.
 Actor* professorLeftAfterTheWelcome(int32_t) {
-    Actor* p = scripts::outpostscripts::links::createAstronomer(pl::kProfessorWelcomesTheHero);
-    if (p) pl::professorLeftAfterTheWelcome(p);
+    Actor* p = step<scripts::outpostscripts::links::createAstronomer>(pl::kProfessorWelcomesTheHero);
+    if (p) step<pl::professorLeftAfterTheWelcome>(p);
     return p;
 }
 // The basement's Professor, by the button or sent to the gates.
 Actor* professorByTheButton(int32_t) {
     Actor* p = ofTheLevel(&npcs::AstronomerImpl, pl::kProfessorByTheButton);
-    if (p) pl::professorWaitsByTheButton(p);
+    if (p) step<pl::professorWaitsByTheButton>(p);
     return p;
 }
 
 Actor* rudodirToHisMark(int32_t) {
     Actor* r = ofTheLevel(&npcs::RudodirImpl, pl::kRudodirTeleportMark);
-    if (r) pl::rudodirWalksToHisMark(r);
+    if (r) step<pl::rudodirWalksToHisMark>(r);
     return r;
 }
 
 // Once the parachute has gone, the Rudodir it left, sent on to the gate.
 Actor* rudodirLandsAndWalksOn(Actor* followed, int32_t) {
     if (followed) return followed;
-    Actor* r = pl::landedRudodir();
-    if (r && npcs::rudodirOf(r).mode != 3) pl::rudodirWalksToTheGate(r);
+    Actor* r = step<pl::landedRudodir>();
+    if (r && npcs::rudodirOf(r).mode != 3) step<pl::rudodirWalksToTheGate>(r);
     return r;
 }
 
@@ -160,10 +163,10 @@ Actor* tootieUnderHat(int32_t index) {
     for (int64_t i = 0; i < sp::state.count; ++i) {
         sp::Spawner& s = sp::spawners[i];
         if (s.impl != &npcs::PartyHatImpl) continue;
-        if (!s.actor && !sp::place(s.spawnInfo, s.impl, {0, 0}, &s.actor)) continue;
+        if (!s.actor && !step<sp::place>(s.spawnInfo, s.impl, Vec2i{0, 0}, &s.actor)) continue;
         Actor* hat = s.actor;
         if (npcs::hatIndex(hat) != index) continue;
-        Actor* tootie = pl::tootieAppearsUnder(hat);
+        Actor* tootie = step<pl::tootieAppearsUnder>(hat);
         ac::destroyActor(hat);
         return tootie;
     }
@@ -173,11 +176,11 @@ Actor* tootieUnderHat(int32_t index) {
 // The glimpse's xeno, kept where its walk ends (the script lets it vanish
 // there, out of sight).
 Actor* xenoOfTheGlimpseKept(int32_t) {
-    Actor* x = pl::xenoOfTheGlimpse();
-    if (x) actors::xeno::setDespawnAtTarget(x, false);
+    Actor* x = step<pl::xenoOfTheGlimpse>();
+    if (x) ledger::own<actors::xeno::setDespawnAtTarget>("kept where its walk ends, to be measured there", x, false);
     return x;
 }
-Actor* xenoOfTheChase(int32_t side) { return pl::xenoOfTheChase(side); }
+Actor* xenoOfTheChase(int32_t side) { return step<pl::xenoOfTheChase>(side); }
 
 // ---- the huntdown: the level's lift sent up into the arena; once it stands
 // there, a member of the gang on it
@@ -186,7 +189,7 @@ Actor* theLift() { return ofTheLevel(&actors::liftplatform::LiftPlatformImpl, {p
 
 Actor* liftRises(int32_t) {
     Actor* lift = theLift();
-    if (lift) pl::liftRisesIntoTheArena(lift);
+    if (lift) step<pl::liftRisesIntoTheArena>(lift);
     return lift;
 }
 
@@ -220,12 +223,12 @@ Actor* gangOnTheLift(Actor* followed, int32_t arg) {
     constexpr int32_t kPairs = static_cast<int32_t>(std::size(kInThePause));
     const int32_t member = L == Line::pause ? kInThePause[arg % kPairs].member : arg % hg::kMembers;
     const int32_t place = L == Line::pause ? arg / kPairs : arg / hg::kMembers;
-    Actor* m = pl::gangMemberComes(member);
+    Actor* m = step<pl::gangMemberComes>(member);
     if (!m) return nullptr;
-    if (L == Line::arrival) pl::gangMemberArrives(m, member);
+    if (L == Line::arrival) step<pl::gangMemberArrives>(m, member);
     if (L == Line::pause)
-        pl::gangMemberLinesUpInThePause(m, kInThePause[arg % kPairs].inRow, followed, heroOn(followed, place));
-    if (L == Line::end) pl::gangMemberLinesUpAtTheEnd(m, member, followed, heroOn(followed, place));
+        step<pl::gangMemberLinesUpInThePause>(m, kInThePause[arg % kPairs].inRow, followed, heroOn(followed, place));
+    if (L == Line::end) step<pl::gangMemberLinesUpAtTheEnd>(m, member, followed, heroOn(followed, place));
     return m;
 }
 
@@ -244,7 +247,7 @@ Actor* keeperToStop(int32_t stop) {
         const systems::levels::SpawnInfo* info = &level->spawns[i];
         if (sk::implOf(static_cast<sk::SpawnKind>(info->kind), systems::world::isMultiplayerMode()) != &npcs::ZookeeperImpl)
             continue;
-        Actor* keeper = systems::spawners::place(info, &npcs::ZookeeperImpl, {0, 0}, nullptr);
+        Actor* keeper = step<systems::spawners::place>(info, &npcs::ZookeeperImpl, Vec2i{0, 0}, nullptr);
         if (keeper) zk::setZooKeeperTarget(static_cast<uint8_t>(stop));
         return keeper;
     }
