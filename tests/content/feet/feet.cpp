@@ -394,13 +394,13 @@ std::string described(const Measured& m, bool& stands, bool excused) {
     if (m.overNothing()) {
         stands = false;
         out += "; in " + frames(m.overNothing()) + " a floor held its body at rest while its drawn feet had " +
-               noFloor() + " (" + drawnFeet(m.firstHeld) + "): feet drawn over nothing, or into a floor too thin to find" +
-               fault;
+               noFloor() + " (" + drawnFeet(m.firstHeld) +
+               "): feet drawn over nothing, or into a floor too thin to find" + fault;
     }
     if (m.floorless() > m.overNothing()) {
         stands = false;
-        out += "; in " + frames(m.aloft) + " it hung in the air, still, with " + noFloor() + " and none holding its body (" +
-               drawnFeet(m.firstAloft) + ")" + fault;
+        out += "; in " + frames(m.aloft) + " it hung in the air, still, with " + noFloor() +
+               " and none holding its body (" + drawnFeet(m.firstAloft) + ")" + fault;
     }
     if (const int passed = m.undrawn + m.moving() + m.offALedge()) {
         std::string why;
@@ -408,7 +408,8 @@ std::string described(const Measured& m, bool& stands, bool excused) {
             if (n) why += (why.empty() ? "" : ", ") + std::to_string(n) + " " + what;
         };
         add(m.undrawn, "it drew nothing");
-        add(m.moving(), "it was in the air by its own motion (no floor near its feet or holding its body, rising or falling)");
+        add(m.moving(),
+            "it was in the air by its own motion (no floor near its feet or holding its body, rising or falling)");
         add(m.offALedge(), "it was on its way off a ledge (no floor near its feet, its body held as it walked)");
         out += " (" + frames(passed) + " not judged: " + why + ")";
     }

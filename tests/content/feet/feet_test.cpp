@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,7 +110,8 @@ TEST_P(LevelGroup, EveryCharacterAndCreatureStandsOnItsFloor) {
 // each character made by its script's own steps (scripts/places.h; the feet
 // probe's list, tests/content/feet/probe/script_places.cpp, which says too
 // what the scripts move without a place of their own) and measured where it
-// stands, or where the walk the script sends it on stops.
+// stands, or where the walk the script sends it on stops. A place fails too
+// where the list made or changed an actor outside a step (probe/ledger.h).
 TEST(FeetOnFloorsScripts, EveryPlaceAScriptPutsACharacterAtHasItsFloor) {
     Census c;
     ASSERT_TRUE(c.bound) << "the feet probe's functions are missing";
@@ -119,6 +121,26 @@ TEST(FeetOnFloorsScripts, EveryPlaceAScriptPutsACharacterAtHasItsFloor) {
             tally.add(f, "script-" + std::to_string(tally.measured + 1));
     EXPECT_EQ(tally.measured, static_cast<size_t>(feet::scriptPlaceCount(c.probe))) << "every place was measured";
     EXPECT_TRUE(tally.faults.empty()) << "characters the scripts put off their floors:" << tally.faults;
+}
+
+// Tootie is looked for under every party hat the level descriptions place
+// (the stands table, generated from them), however many there are.
+TEST(FeetOnFloorsScripts, TootieIsMeasuredUnderEveryHatALevelPlaces) {
+    Census c;
+    ASSERT_TRUE(c.bound) << "the feet probe's functions are missing";
+    std::map<int, int> hats, tooties;  // by level
+    for (int level = 0; level < feet::kLevels; ++level)
+        for (int32_t i = 0; i < feet::levelStanders[level].count; ++i)
+            if (std::strcmp(feet::levelStanders[level].standers[i].kind, "PartyHat") == 0) ++hats[level];
+    for (int32_t i = 0; i < feet::scriptPlaceCount(c.probe); ++i) {
+        int32_t level = -1;
+        const char *kind = nullptr, *what = nullptr, *excuse = nullptr;
+        bool walks = false;
+        ASSERT_TRUE(c.probe.scriptPlace(i, &level, &kind, &what, &excuse, &walks));
+        if (std::strcmp(kind, "Tootie") == 0) ++tooties[level];
+    }
+    EXPECT_FALSE(hats.empty()) << "no level places a party hat";
+    EXPECT_EQ(tooties, hats) << "Tootie's places by level, against the hats by level";
 }
 
 // A kind's line that says it lives off the floor holds for some character

@@ -39,9 +39,9 @@ void fault(const std::string& what) {
 void compare(std::string_view next, bool bodies = false, std::string_view why = {}) {
     Ledger& l = ledger();
     const ac::ActorsState& was = *l.pool;
-    const std::string when = why.empty() ? " outside a step (" + l.what + ": after " + l.last + ", before " +
-                                               std::string(next) + ")"
-                                         : " by " + std::string(next) + " (" + std::string(why) + "), which may change no body";
+    const std::string when =
+        why.empty() ? " outside a step (" + l.what + ": after " + l.last + ", before " + std::string(next) + ")"
+                    : " by " + std::string(next) + " (" + std::string(why) + "), which may change no body";
     for (int i = 0; i < ac::kActorCount; ++i) {
         const ac::Actor &before = was.pool.slots[i], &now = ac::pool.slots[i];
         if (ac::state.generations[i] != was.generations[i]) {
@@ -51,8 +51,8 @@ void compare(std::string_view next, bool bodies = false, std::string_view why = 
         if (now == before || (before.impl && !now.impl)) continue;
         const bool moved = now.body.x != before.body.x || now.body.y != before.body.y;
         if (bodies && !moved) continue;
-        fault("the " + kindOf(now) + (moved ? " moved from " + at(before) + " to " + at(now) : " at " + at(now) + " changed") +
-              when);
+        const std::string change = moved ? " moved from " + at(before) + " to " + at(now) : " at " + at(now) + " changed";
+        fault("the " + kindOf(now) + change + when);
     }
     *l.pool = ac::state;
 }

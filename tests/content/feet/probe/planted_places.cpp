@@ -27,7 +27,9 @@ using drune::types::Vec2i;
 Vec2f fixed(Vec2i at) { return {at.x * 256, at.y * 256}; }
 
 // The first goon at the window, made inline at its step's point.
-Actor* goonMadeInline(int32_t) { return ac::createImpl(&actors::npcs::goon::GoonImpl, fixed(pl::kGoonsAtTheWindow[0]), 1); }
+Actor* goonMadeInline(int32_t) {
+    return ac::createImpl(&actors::npcs::goon::GoonImpl, fixed(pl::kGoonsAtTheWindow[0]), 1);
+}
 
 // Made by a helper in another file (probe/planted_helper.cpp).
 Actor* goonMadeByAHelper(int32_t) { return plantedGoonAt(pl::kGoonsAtTheWindow[0]); }
@@ -61,16 +63,16 @@ Actor* goonNudgedByAnOwnAct(int32_t) {
     return g;
 }
 
+constexpr const drune::scenes::SceneObj* kLab = &output::scenes::RudodirLevel13;
+constexpr const ac::ActorImpl* kGoon = &actors::npcs::goon::GoonImpl;
+
 constexpr ScriptPlace kPlanted[] = {
-    {&output::scenes::RudodirLevel13, &actors::npcs::goon::GoonImpl, "at the window, made inline", goonMadeInline},
-    {&output::scenes::RudodirLevel13, &actors::npcs::goon::GoonImpl, "at the window, made by a helper in another file",
-     goonMadeByAHelper},
-    {&output::scenes::RudodirLevel13, &actors::npcs::goon::GoonImpl, "at the window, in a slot taken by hand",
-     goonInASlotTakenByHand},
+    {kLab, kGoon, "at the window, made inline", goonMadeInline},
+    {kLab, kGoon, "at the window, made by a helper in another file", goonMadeByAHelper},
+    {kLab, kGoon, "at the window, in a slot taken by hand", goonInASlotTakenByHand},
     {&output::scenes::Elevator, &actors::huntdowngang::VuviRevurImpl, "made by its step, teleported in by the list",
      gangMemberTeleportedIn},
-    {&output::scenes::RudodirLevel13, &actors::npcs::goon::GoonImpl, "at the window, nudged by an act of the census's own",
-     goonNudgedByAnOwnAct},
+    {kLab, kGoon, "at the window, nudged by an act of the census's own", goonNudgedByAnOwnAct},
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The places the story's scripts put characters at, for the feet census: each
 // character made in its level by its script's own steps (scripts/places.h),
-// and, where the script sends it walking or lets it come down, measured once
-// it has stopped.
+// called through the ledger (probe/ledger.h), which holds the list to making
+// and placing nothing itself; and, where the script sends it walking or lets
+// it come down, measured once it has stopped.
 #pragma once
 
 #include <cstdint>
