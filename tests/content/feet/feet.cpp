@@ -310,7 +310,7 @@ Measured measureSlot(harness::Session& session, const Probe& probe, Painter& pai
     int32_t body[4] = {};
     probe.body(slot, body);
     int atRest = 0;  // frames since its body last moved
-    bool seen = false, faultShown = false;  // the screen kept shows a fault
+    bool seen = false, faultShown = false;  // the screen kept shows feet over nothing
     Feet first;
     for (int i = 0; i < kMeasureFrames; ++i) {
         session.run(1);
@@ -338,8 +338,9 @@ Measured measureSlot(harness::Session& session, const Probe& probe, Painter& pai
                 continue;
             }
             if (m.heldWalking + m.heldAtRest == 0) m.firstHeld = f;
-            ++(atRest >= kStillFrames ? m.heldAtRest : m.heldWalking);
-            if (pictures && !faultShown) screen = session.picture(), faultShown = true;
+            const bool atRestOverNothing = atRest >= kStillFrames;
+            ++(atRestOverNothing ? m.heldAtRest : m.heldWalking);
+            if (pictures && atRestOverNothing && !faultShown) screen = session.picture(), faultShown = true;
             continue;
         }
         ++m.judged;
