@@ -16,6 +16,11 @@
 //                             steps; its slot. From then on, frame by frame,
 //                             the place's way on (script_places.h) may hand
 //                             the camera to the character that follows it
+//   feetPlant(on)             the census's plants (probe/planted_places.cpp)
+//                             stand for the scripts' places, or no longer
+//   feetScriptFaults()        what the list made or changed in the actor
+//                             pool outside a step for that place, and its
+//                             way on (probe/ledger.h); empty: nothing
 //   feetFollow(slot)          from the next frame on the camera shows the
 //                             actor's body centre, the player hidden and kept
 //                             from harm
@@ -31,13 +36,16 @@
 //                             the top of the first solid or one-way cell of
 //                             column x between y0 and y1, as the world reads
 //                             it, passing over one-way cells whose top lies
-//                             above the row `feet`, or of a platform actor's
-//                             ride box nearer; `slope` says whether it is a
-//                             slope's surface
+//                             above the row `feet` (but for one the row
+//                             `feet` lies in: feet sunk into it stand on it,
+//                             unless a floor under it is nearer), or of a
+//                             platform actor's ride box nearer; `slope` says
+//                             whether it is a slope's surface
 //   feetRemove(slot)          the actor destroyed
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "abi/velmo_abi.h"
 #include "actors/npcs/appearhide.h"
@@ -57,6 +65,7 @@
 #include "systems/spawners.h"
 #include "systems/spawnkinds.h"
 #include "systems/world.h"
+#include "tests/content/feet/probe/ledger.h"
 #include "tests/content/feet/probe/script_places.h"
 #include "tests/content/levels/tour_travel.h"
 #include "tests/support/probe_boot.h"
@@ -82,6 +91,11 @@ Watch gWatch[ac::kActorCount];
 
 int32_t gFollow = -1;  // the slot the camera follows, or none
 int32_t gPlace = -1;   // the script place last made, whose way on is followed
+bool gPlants = false;  // the census's plants stand for the scripts' places
+
+std::span<const feetprobe::ScriptPlace> listInUse() {
+    return gPlants ? feetprobe::plantedPlaces() : feetprobe::scriptPlaces();
+}
 
 Watch* watched(const ac::Actor* a) {
     Watch& w = gWatch[ac::pool.index(a)];
@@ -154,12 +168,14 @@ ac::Actor* actorAt(int32_t slot) {
 // The script place's way on: the actor it hands on to is watched and
 // followed from the next frame.
 void goOn() {
-    const auto places = feetprobe::scriptPlaces();
+    const auto places = listInUse();
     if (gPlace < 0 || gPlace >= static_cast<int32_t>(places.size())) return;
     const feetprobe::ScriptPlace& p = places[static_cast<size_t>(gPlace)];
     if (!p.goesOn) return;
     ac::Actor* followed = actorAt(gFollow);
+    feetprobe::ledger::open("its way on");
     ac::Actor* next = p.goesOn(followed, p.arg);
+    feetprobe::ledger::close();
     if (next != followed) gFollow = next ? watch(next) : -1;
 }
 
@@ -219,11 +235,13 @@ PROBE_EXPORT int32_t feetSpawn(int32_t entity) {
 // how many, and of each its level (-1 when the game's table has not its
 // scene), its kind's name, the moment, its own excuse (nil: none) and
 // whether it is measured once it has stopped.
-PROBE_EXPORT int32_t feetScriptPlaces() { return static_cast<int32_t>(feetprobe::scriptPlaces().size()); }
+PROBE_EXPORT int32_t feetScriptPlaces() { return static_cast<int32_t>(listInUse().size()); }
+
+PROBE_EXPORT void feetPlant(bool on) { gPlants = on; }
 
 PROBE_EXPORT bool feetScriptPlace(int32_t i, int32_t* level, const char** kind, const char** what, const char** excuse,
                                   bool* walks) {
-    const auto places = feetprobe::scriptPlaces();
+    const auto places = listInUse();
     if (i < 0 || i >= static_cast<int32_t>(places.size())) return false;
     const feetprobe::ScriptPlace& p = places[static_cast<size_t>(i)];
     *level = feetprobe::levelOf(p.level);
@@ -238,14 +256,22 @@ PROBE_EXPORT bool feetScriptPlace(int32_t i, int32_t* level, const char** kind, 
 PROBE_EXPORT int32_t feetScriptMake(int32_t i) {
     int32_t slot = -1;
     wendle::guarded([i, &slot] {
-        const auto places = feetprobe::scriptPlaces();
+        const auto places = listInUse();
         if (i < 0 || i >= static_cast<int32_t>(places.size())) return;
         const feetprobe::ScriptPlace& p = places[static_cast<size_t>(i)];
         gPlace = i;
-        if (ac::Actor* a = p.make(p.arg)) slot = watch(a);
+        feetprobe::ledger::reset();
+        feetprobe::ledger::open("its making");
+        ac::Actor* a = p.make(p.arg);
+        feetprobe::ledger::close();
+        if (a) slot = watch(a);
     });
     return slot;
 }
+
+// What the list did to the actor pool outside its steps while it made the
+// place last made and followed its way on (probe/ledger.h); empty: nothing.
+PROBE_EXPORT const char* feetScriptFaults() { return feetprobe::ledger::faults().c_str(); }
 
 PROBE_EXPORT void feetFollow(int32_t slot) { gFollow = slot; }
 
@@ -296,6 +322,10 @@ PROBE_EXPORT int32_t feetFloor(int32_t x, int32_t y0, int32_t y1, int32_t feet, 
     namespace w = systems::world;
     int32_t top = INT32_MIN;
     *slope = false;
+    // A one-way platform the row `feet` lies in, passed over (the feet are
+    // sunk into it), counts unless a floor under it lies nearer.
+    int32_t sunkInto = INT32_MIN;
+    bool sunkIntoSlope = false;
     for (int64_t from = y0; from < y1;) {
         const auto hit = w::intersectWorldVertical(x, from, y1, w::cfSolid | w::cfOneWay);
         if (!(hit.flags & (w::cfSolid | w::cfOneWay))) break;
@@ -305,7 +335,15 @@ PROBE_EXPORT int32_t feetFloor(int32_t x, int32_t y0, int32_t y1, int32_t feet, 
             *slope = (hit.flags & w::cfSlope) != 0;
             break;
         }
+        if (hit.y >> 4 == feet >> 4 && (w::collidePoint({x, feet}) & w::cfOneWay)) {
+            sunkInto = static_cast<int32_t>(hit.y);
+            sunkIntoSlope = (hit.flags & w::cfSlope) != 0;
+        }
         from = (hit.y + 16) & ~int64_t{15};
+    }
+    if (sunkInto != INT32_MIN && (top == INT32_MIN || feet - sunkInto < top - feet)) {
+        top = sunkInto;
+        *slope = sunkIntoSlope;
     }
     // A platform actor (a lift) holds what comes down on it, as a one-way
     // platform does; the followed actor is no floor of its own.
