@@ -369,7 +369,14 @@ void controlsClosed() {
     t.menuFade = 0;
     t.controlsFromOptions = false;
     gameinput::endMultiplayerGameInput();
+    // The list comes back as it was left: the cursor on CONTROLS, the rows
+    // scrolled as they were.
+    const int64_t selected = t.menu.selected, scrollRow = t.menu.scrollRow;
+    const int32_t scrollOffset = t.menu.scrollOffset;
     menu::buildOptions();
+    t.menu.selected = selected;
+    t.menu.scrollRow = scrollRow;
+    t.menu.scrollOffset = scrollOffset;
     t.state = tsOptionsFadeIn;
     t.menuFadeTarget = 256;
     look::setStars(kStarsHidden);

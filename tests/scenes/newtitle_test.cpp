@@ -808,7 +808,8 @@ TEST_F(Title, OptionalRowsOfTheOptions) {
 }
 
 // CONTROLS: the options fade out, the controls popup comes up with the stat
-// box beside it; once it has slid out the options come back.
+// box beside it; once it has slid out the options come back, the cursor
+// still on CONTROLS (a press down goes on to the row under it).
 TEST_F(Title, ControlsFromTheOptionsAndBack) {
     bootTitle();
     toMenu();
@@ -829,6 +830,9 @@ TEST_F(Title, ControlsFromTheOptionsAndBack) {
     EXPECT_FALSE(title().controlsFromOptions);
     EXPECT_EQ(title().statbox.targetY, scenes::pda::widget_statbox::kHideY);
     EXPECT_EQ(title().menu.count, 10);
+    EXPECT_EQ(title().menu.items[title().menu.selected].textId, txtOptControls) << "the cursor stays on CONTROLS";
+    press(kDown);
+    EXPECT_EQ(title().menu.items[title().menu.selected].textId, txtOptPixelScale);
 }
 
 }  // namespace
