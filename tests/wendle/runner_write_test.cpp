@@ -143,7 +143,8 @@ TEST(RunnerSaveWrite, KillsAtRandomMomentsNeverLoseThePlayersBytesNorLeaveStrayF
         const bool untouched = files.read("wendle.sav") == original;
         ASSERT_TRUE(untouched || files.read("wendle.sav.bak") == original) << "after kill " << kill;
         for (const std::string& name : test::namesIn(folder))
-            ASSERT_TRUE(gameFiles.count(name) || name.ends_with(".tmp")) << name;
+            ASSERT_TRUE(gameFiles.count(name) || name.ends_with(".tmp") || name == velmo::files::kUnfinishedWrites)
+                << name;
     }
 
     velmo::files::removeStaleTemporaries(folder);
