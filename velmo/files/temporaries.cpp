@@ -67,6 +67,18 @@ void closeKeepingErrno(int fd) {
     errno = error;
 }
 
+// Closes a descriptor the new bytes went through, whatever it answers (an
+// interrupted close has closed it too). False with errno set when the close
+// reports that a write failed, or the failure hook says so.
+bool closeWritten(int fd, const std::string& file) {
+    const bool runs = stepRuns(FileStep::close, file);
+    const int error = errno;
+    const bool closed = ::close(fd) == 0 || errno == EINTR;
+    if (runs) return closed;
+    errno = error;
+    return false;
+}
+
 bool writeAll(int fd, std::string_view bytes, const std::string& file) {
     const char* data = bytes.data();
     size_t size = bytes.size();
@@ -158,13 +170,11 @@ bool fillTemporary(const Temporary& temp, std::string_view bytes, mode_t mode, c
     // it is closed (NFS), the write fails here. The lock stays with the first.
     const int out = ::fcntl(temp.fd, F_DUPFD_CLOEXEC, 0);
     if (out < 0) return false;
-    if (!writeAll(out, bytes, file) || !stepRuns(FileStep::fsync, file) || ::fsync(out) != 0 ||
-        !stepRuns(FileStep::close, file)) {
+    if (!writeAll(out, bytes, file) || !stepRuns(FileStep::fsync, file) || ::fsync(out) != 0) {
         closeKeepingErrno(out);
         return false;
     }
-    // Closed whatever it answers; an interrupted close has closed it too.
-    if (::close(out) != 0 && errno != EINTR) return false;
+    if (!closeWritten(out, file)) return false;
     newContentsWhole(temp.path);
     return true;
 }
