@@ -140,7 +140,8 @@ TEST(OptionsFile, MissingTextKeepsTheImageValues) {
     savetest::bootOptions();
     EXPECT_EQ(savedata::opts.musicVolume, 35);
     EXPECT_TRUE(savedata::validateOptions());
-    EXPECT_TRUE(host.logged("Failed to load " + host.path("options.ini").string() + ": cannot open"));
+    EXPECT_TRUE(host.logged("Failed to load " + host.path("options.ini").string() + ": IOError: cannot open: " +
+                            host.path("options.ini").string() + " (No such file or directory)"));
     EXPECT_FALSE(host.loggedContaining("Loaded "));
 }
 
