@@ -105,6 +105,33 @@ void drawRow(int row) {
 
 void leave() { drune::scenes::setScene(langSelectNextScene); }
 
+// The line under the rows that says the choice was not saved, in the
+// language chosen.
+void showNotSaved() {
+    v().notSaved = true;
+    TTC* previous = tte_get_context();
+    tte_set_context(&v().text);
+    const int top = rowTop(kRowCount) + 2;
+    tte_set_ink(1);
+    tte_set_shadow(2);
+    const char* text = drune::translations::getText(txtLanguageNotSaved);
+    const int width = oc::dialogueTextWidth(text);
+    if (shared::langs::isRightToLeft(getLanguage())) {
+        tte_set_pos(kCentreX + width / 2, top);
+        tte_write_rtl(text);
+    } else {
+        tte_set_pos(kCentreX - width / 2, top);
+        tte_write(text);
+    }
+    tte_set_context(previous);
+}
+
+void goOn() {
+    drune::systems::transition::closingFade(16, leave);
+    v().inputEnabled = false;
+    drune::audio::playSound(kSfxConfirm);
+}
+
 bool confirmed() {
     const gameinput::PlayerControls& c = gameinput::controls[0];
     const uint32_t hits = c.keysNow & ~c.keysBefore;
@@ -154,13 +181,20 @@ void update() {
     korri::reg16(hw::reg::BG3HOFS) = t.frameCounter;
     if (!t.inputEnabled) return;
     if (confirmed() && !drune::systems::transition::transitionSys) {
+        if (t.notSaved) {
+            goOn();
+            return;
+        }
         setLanguage(rowLanguage(selected));
-        savedata::saveOptions();
-        drune::systems::transition::closingFade(16, leave);
-        t.inputEnabled = false;
+        if (savedata::saveOptions()) {
+            goOn();
+            return;
+        }
+        showNotSaved();
         drune::audio::playSound(kSfxConfirm);
         return;
     }
+    if (t.notSaved) return;  // the choice stands: the next confirm goes on
     int next = selected;
     if (gameinput::menukeyRepeated(korri::input::kiDown, 0) && selected < kRowCount - 1)
         next = selected + 1;

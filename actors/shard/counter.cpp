@@ -237,6 +237,7 @@ void takeToast() {
     showText(t.text, arabic());
     if (t.owned) std::free(const_cast<char*>(t.text));
     label().text = nullptr;  // rendered: the text is not read again
+    hud.onShow = t.lasting ? t : toasts::Toast{};
     if (toasts::instantShowToast) {
         toasts::instantShowToast = false;
         hud.counterPos.y = kShownY;
@@ -288,6 +289,7 @@ void update(sys::System*) {
                 takeToast();
             break;
         case csSlidingOut:
+            hud.onShow = {};  // seen whole
             hud.counterPos.y -= next == 2 ? 3 : 2;
             if (hud.counterPos.y < -15) {
                 hud.counterState = csHidden;
@@ -341,6 +343,10 @@ void takeShardPalettes() {
 }
 
 void close(sys::System* s) {
+    // A lasting toast cut short by the end of the scene is seen whole: the
+    // next scene that shows toasts shows it for the time it had left.
+    if (hud.counterState == csSlidingIn || hud.counterState == csShown) toasts::carryOver(hud.onShow, hud.counterTimer);
+    hud.onShow = {};
     setIcon(ikNone);
     release(gfx::gfxShard);
     release(gfx::gfxShard);
@@ -407,8 +413,15 @@ void counterModuleInit() {
 WENDLE_MODULE(560, actors_shard_counter, counterModuleInit)
 WENDLE_MODULE_STATE(actors_shard_counter, hud)
 
+namespace {
+// A notice of the files on show is seen whole: the balance waits.
+bool keepsTheCounter() {
+    return toasts::currentToastTag == 2 || toasts::currentToastTag == 3 || hud.onShow.lasting;
+}
+}  // namespace
+
 void showCounter(int64_t frames) {
-    if (toasts::currentToastTag == 2 || toasts::currentToastTag == 3) return;
+    if (keepsTheCounter()) return;
     hud.willRedrawCounterText = true;
     setIcon(ikShard);
     if (hud.counterState == csHidden) hud.counterState = csSlidingIn;
@@ -416,7 +429,7 @@ void showCounter(int64_t frames) {
 }
 
 void counterBalanceChanged(int64_t frames) {
-    if (toasts::currentToastTag == 2 || toasts::currentToastTag == 3) return;
+    if (keepsTheCounter()) return;
     hud.willRedrawCounterText = true;
     hud.counterTimer = frames;
     setIcon(ikShard);

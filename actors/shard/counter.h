@@ -15,6 +15,7 @@
 #include "drune/systems.h"
 #include "drune/types.h"
 #include "korri/kit/oam.h"
+#include "toasts.h"
 
 namespace actors::shard {
 
@@ -63,6 +64,7 @@ struct HudState {
     CounterIcon counterIcon = {};
     char counterBuf[24] = {};
     const char* toastText = nullptr;  // the toast on show, when its text is owned here
+    toasts::Toast onShow = {};        // the toast on show, a lasting one's text kept: carried over at close
     bool willRedrawCounterText = false;
     bool forceSparkles = false;
     Sparkle sparkles[kSparkleCount] = {};
