@@ -263,7 +263,7 @@ void advanceSparkles() {
 }
 
 void update(sys::System*) {
-    if (hud.forceSparkles || sys::pauseVal <= 0) {
+    if (hud.levelShards && (hud.forceSparkles || sys::pauseVal <= 0)) {
         hud.theta += kThetaStep;
         advanceSparkles();
     }
@@ -402,6 +402,7 @@ void openSystem(int32_t levelId) {
     label().attr2 |= static_cast<uint32_t>(bank) << 16;
     hud.willRedrawCounterText = false;
     hud.forceSparkles = false;
+    hud.levelShards = levelId >= 0;
     sys::addSystem(s);
 }
 
