@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "velmo/files/keep_aside.h"
 #include "velmo/shared_string.h"
 
 namespace velmo::files {
@@ -36,22 +37,6 @@ int gHeldFolder = -1;
 // The folder another process holds, when holdFolder found one.
 bool gFolderInUse = false;
 struct stat gFolderInUseId {};
-
-// error: the system's reason (an errno value), 0 for a refusal of our own.
-hw::FileResult ioError(const std::string& message, int error) {
-    hw::FileResult r{};
-    r.ok = 0;
-    r.error = error;
-    r.text = makeSharedString("IOError: " + message);
-    return r;
-}
-
-hw::FileResult success(std::string_view bytes) {
-    hw::FileResult r{};
-    r.ok = 1;
-    r.text = makeSharedString(bytes);
-    return r;
-}
 
 // Whether a step of a write or a read may make its system call; when the
 // failure hook fails it instead, errno holds the reason, as after a failed
@@ -180,27 +165,25 @@ std::string_view madeFor(std::string_view name, std::string_view mark, bool fres
     return name.substr(0, name.size() - tail);
 }
 
-// A file of the save folder or one of its backup names, which the game
-// writes there: the files whose temporaries the start-up sweep removes.
-bool isGameFileName(std::string_view name) {
+// One of the backup names of a file of the save folder.
+bool isBackupName(std::string_view name) {
     for (const std::string_view file : hw::kSaveFolderFiles) {
         if (!name.starts_with(file)) continue;
-        if (name == file) return true;
         for (int n = 0; n < hw::kBackupNames; ++n)
             if (name == hw::backupPath(file, n)) return true;
     }
     return false;
 }
 
+// A file of the save folder or one of its backup names, which the game
+// writes there: the files whose temporaries the start-up sweep removes.
+bool isGameFileName(std::string_view name) { return hw::isSaveFolderFile(name) || isBackupName(name); }
+
 // Whether the file at path would be written into the folder another process
 // holds.
 bool inFolderInUse(const std::string& path) {
     struct stat folder {};
     return gFolderInUse && ::stat(folderOf(path).c_str(), &folder) == 0 && sameFile(folder, gFolderInUseId);
-}
-
-std::string tooLarge(const std::string& path, int64_t limit) {
-    return "too large to read: " + path + " (more than " + std::to_string(limit) + " bytes)";
 }
 
 // A file opened for the read service, or why the read service refuses it.
@@ -383,20 +366,20 @@ Kept keepAside(const std::string& path, const struct stat& st) {
             struct stat backup {};
             if (::lstat(name.c_str(), &backup) == 0 && sameFile(backup, st)) return {name, false, false};
         }
-        for (int n = 0; n < hw::kBackupNames; ++n) {
-            const std::string name = hw::backupPath(path, n);
-            if (stepRuns(FileStep::linkAside, path) && ::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), 0) == 0)
-                return {name, true, false};
-            if (errno != EEXIST) break;  // no hard links here: moved instead
-        }
+        std::string linked = underFirstFreeName(path, [&](const std::string& name) {
+            const bool made = stepRuns(FileStep::linkAside, path) &&
+                              ::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), 0) == 0;
+            return made ? 0 : errno;
+        });
+        if (!linked.empty()) return {std::move(linked), true, false};
         if (errno == EEXIST) return {};
+        // No hard links here: moved instead.
     }
-    for (int n = 0; n < hw::kBackupNames; ++n) {
-        const std::string name = hw::backupPath(path, n);
-        if (renameToFree(path, name, FileStep::renameAside, path)) return {name, false, true};
-        if (errno != EEXIST) return {};
-    }
-    return {};
+    std::string moved = underFirstFreeName(path, [&](const std::string& name) {
+        return renameToFree(path, name, FileStep::renameAside, path) ? 0 : errno;
+    });
+    if (moved.empty()) return {};
+    return {std::move(moved), false, true};
 }
 
 // Undoes keepAside when the new file could not be put in place. False when
@@ -423,38 +406,37 @@ bool fill(const Temporary& temp, std::string_view bytes, mode_t mode, const std:
     return true;
 }
 
-// A write that failed: its temporary file removed, the reason kept.
-hw::FileResult failed(const Temporary& temp, const std::string& message) {
+// Removes the temporary file of a write that does not go on; errno is kept.
+void removeTemporary(const Temporary& temp) {
     const int error = errno;
     ::unlink(temp.path.c_str());
     ::close(temp.fd);
+    errno = error;
+}
+
+// A write that failed: its temporary file removed, the reason kept.
+hw::FileResult failed(const Temporary& temp, const std::string& message) {
+    const int error = errno;
+    removeTemporary(temp);
     return ioError(message, error);
 }
 
-// A write of a file of the save folder that is a symbolic link: the file it
-// leads to gets the bytes and the link stays. That file may be anywhere,
-// among anyone's files, so nothing is touched there but it: it is replaced
-// only when it is a plain file the game can read, and the temporary file
-// beside it takes a name nothing else held.
-hw::FileResult writeThroughLink(const std::string& path, const Landing& landing, std::string_view bytes) {
+// A write of a file of the save folder that is a symbolic link to a plain
+// file the game can read, or to none yet: the file it leads to gets the bytes
+// and the link stays. That file may be anywhere, among anyone's files, so
+// nothing is touched there but it, and the temporary file beside it takes a
+// name nothing else held.
+hw::FileResult writeThroughLink(const std::string& path, const std::string& target, std::string_view bytes) {
     const std::string cannotOpen = "cannot open: " + path;
-    if (landing.error)
-        return ioError(cannotOpen + " (a link that cannot be resolved: " + landing.path + ")", landing.error);
-    const std::string& target = landing.path;
     struct stat st {};
     const bool exists = ::lstat(target.c_str(), &st) == 0;
-    if (exists) {
-        const WholeRead read = readWhole(target, hw::readLimit(path));
-        if (!read.refusal.empty())
-            return ioError(cannotOpen + " (a link to what cannot be read: " + whyUnreadable(read) + ")", 0);
-        if (::access(target.c_str(), W_OK) != 0) return ioError(cannotOpen, errno);
-    }
+    if (exists && ::access(target.c_str(), W_OK) != 0) return ioError(cannotOpen, errno);
     Temporary temp;
     temp.fd = stepRuns(FileStep::create, path) ? openExclusiveTemporary(target, temp.path) : -1;
     if (temp.fd < 0) return ioError(cannotOpen, errno);
     if (!fill(temp, bytes, exists ? (st.st_mode & 07777) : creationMode(), path))
         return failed(temp, "cannot write string to file");
-    // Over the file read above; where there was none, over nothing that has
+    // Over the file read before; where there was none, over nothing that has
     // come since.
     const bool placed = exists ? stepRuns(FileStep::rename, path) && ::rename(temp.path.c_str(), target.c_str()) == 0
                                : renameToFree(temp.path, target, FileStep::rename, path);
@@ -464,25 +446,17 @@ hw::FileResult writeThroughLink(const std::string& path, const Landing& landing,
     return success({});
 }
 
-// A write of the file at path itself (a loop of links there is the link
-// itself). What stands in the place of a file of the save folder and cannot
-// be read is kept whole under a backup name, never written over: the game
-// could not keep what it holds.
-hw::FileResult writeInPlace(const std::string& path, std::string_view bytes) {
+// A write of the file at path itself. What stands in the place of a file of
+// the save folder and cannot be written over (`aside` says why) is kept whole
+// under a backup name: the game could not keep what it holds.
+hw::FileResult writeInPlace(const std::string& path, std::string_view bytes, const Aside& aside) {
     const std::string cannotOpen = "cannot open: " + path;
     struct stat st {};
     const bool exists = ::lstat(path.c_str(), &st) == 0;
-    std::string unreadable;  // why the file in the way cannot be read, when it is to be kept aside
-    if (exists && hw::isSaveFolderFile(path)) {
-        // Read whole, as the game reads it: a file that opens but fails on
-        // the way through could not be kept by the game either.
-        const WholeRead read = readWhole(path, hw::readLimit(path));
-        if (!read.refusal.empty()) unreadable = whyUnreadable(read);
-    }
     // A file in the way that is not kept aside is replaced where it stands,
     // the new one taking its mode: refuse what a plain create-and-truncate
     // would refuse, a folder and an existing file we may not write.
-    const bool replaced = exists && unreadable.empty();
+    const bool replaced = exists && aside.reason.empty();
     if (replaced && S_ISDIR(st.st_mode)) return ioError(cannotOpen, EISDIR);
     if (replaced && ::access(path.c_str(), W_OK) != 0) return ioError(cannotOpen, errno);
 
@@ -497,18 +471,20 @@ hw::FileResult writeInPlace(const std::string& path, std::string_view bytes) {
     // Only once the new file is whole is the old one kept aside: a write
     // that fails before leaves it as it was.
     Kept kept;
-    if (!unreadable.empty()) {
+    if (!aside.reason.empty()) {
         kept = keepAside(path, st);
-        if (kept.name.empty() && errno == EEXIST) {
-            SDL_Log("Not writing over %s, as it could not be read and every one of its backup names is taken: %s",
-                    path.c_str(), unreadable.c_str());
-            errno = 0;
-            return failed(temp, cannotOpen + " (it could not be read, and every one of its backup names is taken)");
+        if (kept.name.empty()) {
+            const int error = errno;
+            removeTemporary(temp);
+            if (error != EEXIST) return notKeptAside(path, aside, error);
+            SDL_Log("Not writing over %s, as %s and every one of its backup names is taken: %s", path.c_str(),
+                    aside.reason.c_str(), aside.why.c_str());
+            return everyBackupNameTaken(path, aside);
         }
-        if (kept.name.empty()) return failed(temp, cannotOpen + " (it could not be read, nor moved aside)");
     }
     const auto movedAside = [&] {
-        SDL_Log("Moved %s aside to %s, as it could not be read: %s", path.c_str(), kept.name.c_str(), unreadable.c_str());
+        SDL_Log("Moved %s aside to %s, as %s: %s", path.c_str(), kept.name.c_str(), aside.reason.c_str(),
+                aside.why.c_str());
     };
     if (!stepRuns(FileStep::rename, path) || ::rename(temp.path.c_str(), path.c_str()) != 0) {
         const int error = errno;
@@ -519,7 +495,15 @@ hw::FileResult writeInPlace(const std::string& path, std::string_view bytes) {
     ::close(temp.fd);
     syncFolder(folderOf(path));
     if (!kept.name.empty()) movedAside();
-    return success({});
+    return written(kept.name);
+}
+
+// Whether `target`, where a link in the save folder at path leads, is one of
+// the save folder's backup names: a write never lands there.
+bool isBackupOfTheFolder(const std::string& path, const std::string& target) {
+    struct stat folder {}, targetFolder {};
+    return isBackupName(hw::fileName(target)) && ::stat(folderOf(path).c_str(), &folder) == 0 &&
+           ::stat(folderOf(target).c_str(), &targetFolder) == 0 && sameFile(folder, targetFolder);
 }
 
 // How a temporary file that a write cut short left behind is told from one
@@ -613,13 +597,12 @@ Timestamp lastModified(const char* path) {
 
 void setWriteHook(WriteHook hook) { gWriteHook = hook; }
 void setFailureHook(FailureHook hook) { gFailureHook = hook; }
+FailureHook failureHook() { return gFailureHook; }
 
 }  // namespace velmo::files
 
-using velmo::files::ioError;
-using velmo::files::success;
-
 extern "C" hw::FileResult velmoReadFile(const char* path) {
+    using velmo::files::ioError, velmo::files::success;
     const std::string p = path ? path : "";
     const velmo::files::WholeRead read = velmo::files::readWhole(p, hw::readLimit(p));
     return read.refusal.empty() ? success(read.bytes) : ioError(read.refusal, read.error);
@@ -635,20 +618,43 @@ extern "C" hw::FileResult velmoWriteFile(const char* path, const hw::SharedStrin
     if (inFolderInUse(p)) return ioError(cannotOpen + " (the folder is in use by another copy of the game)", 0);
 
     struct stat st {};
-    if (::lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    const bool exists = ::lstat(p.c_str(), &st) == 0;
+    if (!exists || !hw::isSaveFolderFile(p)) {
         // Only the save folder's own files are written through a link: a
         // write touches nothing outside the folder but the file one of them
         // leads to. Under another name (a backup's) the link is as good as a
         // file that is there: the game takes the next free name.
-        if (!hw::isSaveFolderFile(p))
+        if (exists && S_ISLNK(st.st_mode))
             return ioError(cannotOpen + " (a symbolic link: only the save folder's own files are written through one)",
                            EEXIST);
-        // A loop of links is the link itself standing in the file's place:
-        // kept aside as anything else there that cannot be read.
-        const Landing landing = landingOf(p);
-        if (landing.error != ELOOP) return writeThroughLink(p, landing, bytes);
+        return writeInPlace(p, bytes, {});
     }
-    return writeInPlace(p, bytes);
+    if (!S_ISLNK(st.st_mode)) {
+        // Read whole, as the game reads it: a file that opens but fails on
+        // the way through could not be kept by the game either.
+        const WholeRead read = readWhole(p, hw::readLimit(p));
+        if (read.refusal.empty()) return writeInPlace(p, bytes, {});
+        return writeInPlace(p, bytes, {std::string(kUnreadable), whyUnreadable(read)});
+    }
+    // A link: written through to a plain file the game can read, or to none
+    // yet. One that stands for what the game cannot keep (a loop of links, a
+    // link to what cannot be read or to one of the folder's backup names) is
+    // itself kept aside, and a plain file takes its place: nothing outside
+    // the folder changes. One into a folder that is not there is refused: the
+    // place may come back.
+    const Landing landing = landingOf(p);
+    if (landing.error == ELOOP)
+        return writeInPlace(p, bytes, {std::string(kUnreadable), whyUnreadable(readWhole(p, hw::readLimit(p)))});
+    if (landing.error)
+        return ioError(cannotOpen + " (a link that cannot be resolved: " + landing.path + ")", landing.error);
+    if (isBackupOfTheFolder(p, landing.path))
+        return writeInPlace(p, bytes, {"it is a link to one of the backup names", landing.path});
+    struct stat target {};
+    if (::lstat(landing.path.c_str(), &target) != 0) return writeThroughLink(p, landing.path, bytes);
+    const WholeRead read = readWhole(landing.path, hw::readLimit(p));
+    if (!read.refusal.empty())
+        return writeInPlace(p, bytes, {"it is a link to what cannot be read", whyUnreadable(read)});
+    return writeThroughLink(p, landing.path, bytes);
 }
 
 extern "C" bool velmoFileExists(const char* path) {

@@ -37,6 +37,7 @@ void setWriteHook(WriteHook hook);
 enum class FileStep { create, write, rename, read, linkAside, renameAside, moveBack };
 using FailureHook = int (*)(FileStep step, const char* path);
 void setFailureHook(FailureHook hook);
+FailureHook failureHook();  // the one set, if any
 
 // A write of a file in place goes to path + this suffix first and is renamed
 // into place; one through a link goes to a fresh name beside the file the
@@ -85,32 +86,36 @@ hw::FileResult velmoReadFile(const char* path);
 // Replaces the file atomically: the old contents stay whole until the new
 // ones are complete on disk. Refuses a file in a folder that another process
 // holds: "cannot open: <path> (the folder is in use by another copy of the
-// game)".
+// game)". A write that succeeds answers with an empty text, or, when it kept
+// what stood at the path aside (below), with the name it is now under: the
+// path as given and its backup suffix ("saves/default/wendle.sav.bak.1").
 //
-// A file of the save folder (hw::isSaveFolderFile) that is a symbolic link is
-// written through: the new file replaces the one it leads to, or is made
-// there, and the link stays. Nothing else there is touched: what the link
-// leads to is replaced only when it is a plain file the game can read, and
-// otherwise left as it is and the write refused: "cannot open: <path> (a link
-// to what cannot be read: <why>)"; one that leads nowhere a file can be put
-// is refused: "cannot open: <path> (a link that cannot be resolved: <where it
-// leads>)". Any other path that is a symbolic link is not written through:
-// "cannot open: <path> (a symbolic link: only the save folder's own files are
-// written through one)", with EEXIST in the error field, for the game to take
-// the next free backup name.
+// A file of the save folder (hw::isSaveFolderFile) that is a symbolic link to
+// a plain file the game can read (or to none yet, in a folder that is there)
+// is written through: the new file replaces the one it leads to, or is made
+// there, and the link stays; nothing else there is touched. One into a
+// folder that is not there is refused: "cannot open: <path> (a link that
+// cannot be resolved: <where it leads>)". Any other path that is a symbolic
+// link is not written through: "cannot open: <path> (a symbolic link: only
+// the save folder's own files are written through one)", with EEXIST in the
+// error field, for the game to take the next free backup name.
 //
 // What stands in the place of a file of the save folder and cannot be read (a
 // folder, a FIFO, a file too large for its kind or without read permission,
-// one whose read fails, a loop of links) is never written over. Once the new
-// file is whole it is kept under the first free of its backup names
-// (hw::backupPath), replacing none of them: anything but a folder is linked
-// there and the new file takes its place in one step; a folder is moved
-// there just before (a kill in between leaves no file under the name, and
-// the new one in its temporary, which the next start removes). This is logged
-// as "Moved <path> aside to <backup>, as it could not be read: <why>". When
-// every backup name is taken, the write is refused ("cannot open: <path> (it
-// could not be read, and every one of its backup names is taken)") and
-// logged.
+// one whose read fails, a loop of links, a link to any of those) or that is a
+// link to one of the save folder's backup names is never written over, nor
+// through: a write never lands on a backup name, nor outside the folder on
+// what the game cannot read. Once the new file is whole, what stands there (a
+// link itself, not what it leads to) is kept under the first free of its
+// backup names (hw::backupPath), replacing none of them: anything but a
+// folder is linked there and the new file takes its place in one step; a
+// folder is moved there just before (a kill in between leaves no file under
+// the name, and the new one in its temporary, which the next start removes).
+// A write that finds it already under one of those names (a write cut short
+// by a kill linked it there) keeps it there. This is logged as "Moved <path>
+// aside to <backup>, as <reason>: <why>". When every backup name is taken,
+// the write is refused with EEXIST ("cannot open: <path> (it could not be
+// read, and every one of its backup names is taken)") and logged.
 hw::FileResult velmoWriteFile(const char* path, const hw::SharedString* data);
 bool velmoFileExists(const char* path);
 hw::SharedString velmoGetEnv(const char* name);

@@ -362,6 +362,7 @@ TEST(FileServices, WhatCannotBeReadIsMovedAsideNotWrittenOver) {
                 LogCapture log;
                 const Outcome o = write(path, "the new save");
                 ASSERT_TRUE(o.ok) << o.text;
+                EXPECT_EQ(o.text, hw::backupPath(path, olderBackups)) << "the write says where it is kept";
                 EXPECT_EQ(readWholeFile(path), "the new save");
                 struct stat st {};
                 ASSERT_EQ(::lstat(path.c_str(), &st), 0);
@@ -535,6 +536,9 @@ TEST(FileServices, KillsAtEachStepOfKeepingAFileAsideLeaveItWholeAndTheNextWrite
             Injected injected(again);
             const Outcome o = write(path, "the new save");
             ASSERT_TRUE(o.ok) << o.text;
+            // Where it is kept, when it was still in the way: linked by the
+            // killed write already, or now.
+            EXPECT_EQ(o.text, c.nameMayBeEmpty ? "" : backup) << "the write answers with the name it is under";
         }
         EXPECT_EQ(namesIn(dir.path), (std::set<std::string>{"wendle.sav", "wendle.sav.bak"}));
         EXPECT_EQ(readWholeFile(path), "the new save");
@@ -630,7 +634,7 @@ TEST(FileServices, WhatCannotBeReadIsNotWrittenOverWhenEveryBackupNameIsTaken) {
         const Outcome o = write(path, "the new save");
         EXPECT_FALSE(o.ok);
         EXPECT_EQ(o.text, "IOError: cannot open: " + path + " (it could not be read, and every one of its backup names is taken)");
-        EXPECT_EQ(o.error, 0) << "the runner's own refusal";
+        EXPECT_EQ(o.error, EEXIST) << "every name it could be kept under exists";
         EXPECT_EQ(test::folderState(dir.path), before);
         const std::string why = folder ? "cannot open: " + path + " (Is a directory)"
                                        : "too large to read: " + path + " (more than 65536 bytes)";
@@ -687,11 +691,15 @@ TEST(FileServices, LinksAreWrittenThrough) {
 
 // A file of the save folder that is a link to what the game cannot read,
 // outside the folder (the player's Documents folder, a FIFO, a file far too
-// large, one without read permission or whose read fails): the write is
-// refused and nothing there is moved, renamed or written, nor the link. Any
-// other name that is a link (a backup name, say) is not written through at
-// all: refused with EEXIST, for the game to take the next free name.
-TEST(FileServices, LinksToWhatMayNotBeWrittenAreRefusedAndNothingOutsideChanges) {
+// large, one without read permission or whose read fails), or to one of the
+// folder's own backup names (a player trying an old backup): the link itself
+// is kept aside under the first free backup name, still leading where it led,
+// and a plain file takes its place; the write answers with where the link is
+// kept, the log says so, and nothing outside the folder is moved, renamed or
+// written, nor the backup the link led to. Any other name that is a link (a
+// backup name, say) is not written through at all: refused with EEXIST, for
+// the game to take the next free name.
+TEST(FileServices, LinksToWhatCannotBeReadAreKeptAsideAndNothingOutsideChanges) {
     const auto folder = [](const std::string& p) {
         fs::create_directory(p);
         writeWholeFile(p + "/letter.txt", "a player's letter");
@@ -703,25 +711,29 @@ TEST(FileServices, LinksToWhatMayNotBeWrittenAreRefusedAndNothingOutsideChanges)
         ::chmod(p.c_str(), 0200);
     };
     const std::string onlyOwnFiles = "a symbolic link: only the save folder's own files are written through one";
+    const std::string cannotBeRead = "it is a link to what cannot be read: ";
     const struct {
         const char* what;
         const char* name;  // the link in the save folder
-        const char* to;    // what it leads to, outside
+        const char* to;    // what it leads to: outside, or in the save folder when it starts with "="
         void (*make)(const std::string& path);
         Failures failures;
-        std::string why;  // after "cannot open: <path> (", "{}" standing for where it leads
-        int error;
+        std::string why;  // kept aside: the log's reason; refused: the text after "cannot open: <path> ("; "{}" stands for where it leads
+        int error;        // refused: the error; -1 when kept aside
     } cases[] = {
-        {"a link to a folder", "wendle.sav", "Documents", folder, {},
-         "a link to what cannot be read: cannot open: {} (Is a directory)", 0},
-        {"a link to a FIFO", "options.ini", "pipe", fifo, {},
-         "a link to what cannot be read: cannot open: {} (not a regular file)", 0},
+        {"a link to a folder", "wendle.sav", "Documents", folder, {}, cannotBeRead + "cannot open: {} (Is a directory)",
+         -1},
+        {"a link to a FIFO", "options.ini", "pipe", fifo, {}, cannotBeRead + "cannot open: {} (not a regular file)", -1},
         {"a link to a file of 1 GiB", "wendle.sav", "big", huge, {},
-         "a link to what cannot be read: too large to read: {} (more than 65536 bytes)", 0},
+         cannotBeRead + "too large to read: {} (more than 65536 bytes)", -1},
         {"a link to a file whose read fails", "gameinput.ini", "settings.ini", file, {{FileStep::read, EIO}},
-         "a link to what cannot be read: cannot read from file (Input/output error)", 0},
+         cannotBeRead + "cannot read from file (Input/output error)", -1},
         {"a link to a file without read permission", "wendle.sav", "private.sav", unreadable, {},
-         "a link to what cannot be read: cannot open: {} (Permission denied)", 0},
+         cannotBeRead + "cannot open: {} (Permission denied)", -1},
+        {"a link to its own backup", "wendle.sav", "=wendle.sav.bak", file, {},
+         "it is a link to one of the backup names: {}", -1},
+        {"a link to another file's backup", "options.ini", "=wendle.sav.bak.3", file, {},
+         "it is a link to one of the backup names: {}", -1},
         {"a backup name, a link to a file", "wendle.sav.bak", "notes.txt", file, {}, onlyOwnFiles, EEXIST},
         {"a backup name, a link to nothing", "options.ini.bak.3", "gone", nullptr, {}, onlyOwnFiles, EEXIST},
         {"another name, a link to a file", "notes.txt", "notes.txt", file, {}, onlyOwnFiles, EEXIST},
@@ -730,7 +742,8 @@ TEST(FileServices, LinksToWhatMayNotBeWrittenAreRefusedAndNothingOutsideChanges)
         SCOPED_TRACE(c.what);
         TempDir saves, outside;
         const std::string path = saves.path + "/" + c.name;
-        const std::string target = outside.path + "/" + c.to;
+        const bool inside = c.to[0] == '=';
+        const std::string target = inside ? saves.path + "/" + (c.to + 1) : outside.path + "/" + c.to;
         if (c.make) c.make(target);
         fs::create_symlink(target, path);
         std::string why = c.why;
@@ -739,15 +752,32 @@ TEST(FileServices, LinksToWhatMayNotBeWrittenAreRefusedAndNothingOutsideChanges)
             const auto savesBefore = test::folderState(saves.path);
             const auto outsideBefore = test::folderState(outside.path);
             Outcome o;
+            LogCapture log;
             {
                 Injected injected(c.failures);
                 o = write(path, "the new save");
             }
-            EXPECT_FALSE(o.ok);
-            EXPECT_EQ(o.text, "IOError: cannot open: " + path + " (" + why + ")");
-            EXPECT_EQ(o.error, c.error);
             EXPECT_EQ(test::folderState(outside.path), outsideBefore);
-            EXPECT_EQ(test::folderState(saves.path), savesBefore);
+            if (c.error >= 0) {
+                EXPECT_FALSE(o.ok);
+                EXPECT_EQ(o.text, "IOError: cannot open: " + path + " (" + why + ")");
+                EXPECT_EQ(o.error, c.error);
+                EXPECT_EQ(test::folderState(saves.path), savesBefore);
+                return;
+            }
+            const std::string aside = hw::backupPath(path, inside && c.name == std::string("wendle.sav") ? 1 : 0);
+            ASSERT_TRUE(o.ok) << o.text;
+            EXPECT_EQ(o.text, aside) << "the write says where the link is kept";
+            EXPECT_EQ(gLogged, std::vector<std::string>{"Moved " + path + " aside to " + aside + ", as " + why});
+            struct stat st {};
+            ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode)) << "a plain file in the link's place";
+            EXPECT_EQ(readWholeFile(path), "the new save");
+            EXPECT_EQ(fs::read_symlink(aside), target) << "the link kept, leading where it led";
+            auto expected = savesBefore;
+            expected[fs::path(aside).filename()] = "link to " + target;
+            expected[c.name] = "the new save";
+            EXPECT_EQ(test::folderState(saves.path), expected) << "what the link led to is as it was";
         };
         // The superuser reads past permission bits: that case runs as an
         // ordinary user.

@@ -174,7 +174,7 @@ TEST(SaveFaults, AnUnreadableFileIsKeptBesideTheNextSave) {
         const std::string optionsText = host.read("options.ini");
         savetest::bootOptions();  // the options come from "options.ini"; nothing is written
         savedata::check();
-        EXPECT_TRUE(host.logged("Failed to read " + sav + ": read refused"));
+        EXPECT_TRUE(host.logged("Failed to read " + sav + ": IOError: cannot read from file (Input/output error)"));
         EXPECT_TRUE(host.logged("The options record in " + sav + " could not be read; the options are taken from " +
                                 host.path("options.ini").string() + "."));
         for (int f = 0; f < 5; ++f) EXPECT_EQ(savedata::lastSlot[f], 0xFFFF);
@@ -209,7 +209,8 @@ TEST(SaveFaults, ASaveThatKeepsNothingIsRefusedToldAndTriedAgain) {
     toasts::moduleInit();
     toasts::showSavingToast(100);
     EXPECT_FALSE(savedata::save());
-    EXPECT_TRUE(host.logged("Failed to back up " + sav + " to " + sav + ".bak: disk full"));
+    EXPECT_TRUE(host.logged("Failed to back up " + sav + " to " + sav +
+                            ".bak: IOError: cannot write string to file (No space left on device)"));
     EXPECT_FALSE(host.loggedContaining(".bak.1")) << "the folder takes nothing: no later name is tried";
     EXPECT_TRUE(host.logged("Not overwriting " + sav + ": it could not be backed up."));
     EXPECT_EQ(host.read("wendle.sav"), original);
@@ -293,7 +294,8 @@ TEST(SaveFaults, FailedWriteIsLoggedAndTheNextSaveCatchesUp) {
     host.failWrite = {"wendle.sav"};
     savedata::sav.shards = 500;
     EXPECT_FALSE(savedata::save());
-    EXPECT_TRUE(host.logged("Failed to write " + host.path("wendle.sav").string() + ": disk full"));
+    EXPECT_TRUE(host.logged("Failed to write " + host.path("wendle.sav").string() +
+                            ": IOError: cannot write string to file (No space left on device)"));
     EXPECT_EQ(host.read("wendle.sav"), before);
     EXPECT_EQ(host.storeStatsCalls, 1) << "statistics are stored all the same";
     EXPECT_FALSE(savedata::erase(4));
