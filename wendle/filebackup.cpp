@@ -85,14 +85,24 @@ Copied copyAside(const std::string& path, const std::string& bytes) {
     return {Copy::noNameFree, {}};
 }
 
-Copy makeBackup(KeptFile& file) {
-    if (file.due == KeptFile::Due::fromBytes) return copyAside(file.path, file.bytes).copy;
-    if (!korri::platform::fileExists(file.path.c_str())) return Copy::kept;  // gone: nothing to keep
+enum class Backup {
+    made,           // kept (copied now, or already held): the file may be written over
+    byTheWriter,    // still unreadable: the writer keeps it aside as the new file takes its place
+    none,           // nothing worth keeping there (gone, or holding nothing)
+    noNameFree,
+    failed,
+};
+
+Backup makeBackup(KeptFile& file) {
+    const auto copied = [](Copy c) {
+        return c == Copy::kept ? Backup::made : c == Copy::noNameFree ? Backup::noNameFree : Backup::failed;
+    };
+    if (file.due == KeptFile::Due::fromBytes) return copied(copyAside(file.path, file.bytes).copy);
+    if (!korri::platform::fileExists(file.path.c_str())) return Backup::none;
     auto read = korri::platform::readFile(file.path.c_str());
-    // Still unreadable: the runner's writer moves it aside whole before the
-    // new file takes its place.
-    if (!read.ok || holdsNothing(read.text)) return Copy::kept;
-    return copyAside(file.path, read.text).copy;
+    if (!read.ok) return Backup::byTheWriter;
+    if (holdsNothing(read.text)) return Backup::none;
+    return copied(copyAside(file.path, read.text).copy);
 }
 
 }  // namespace
@@ -141,21 +151,28 @@ Kept keptByWrite(const korri::platform::FileText& written) {
 bool mayOverwrite(KeptFile& file) {
     if (file.due == KeptFile::Due::none) return true;
     switch (makeBackup(file)) {
-        case Copy::kept:
-            break;
-        case Copy::noNameFree:
+        case Backup::made:
+        case Backup::none:
+            reset(file, std::move(file.path));
+            return true;
+        case Backup::byTheWriter:
+            return true;  // due until a write lands: a refused one leaves it to be kept still
+        case Backup::noNameFree:
             // Backups alone never stop the game saving: the player is told
             // that this file goes without a copy.
             korri::log("No backup name of " + file.path + " is free (all " + std::to_string(hw::kBackupNames) +
                        " are taken): it is written over without a copy.");
             toasts::showNoBackupToast();
+            return true;
+        case Backup::failed:
             break;
-        case Copy::failed:
-            korri::log("Not overwriting " + file.path + ": it could not be backed up.");
-            return false;
     }
-    reset(file, std::move(file.path));
-    return true;
+    korri::log("Not overwriting " + file.path + ": it could not be backed up.");
+    return false;
+}
+
+void written(KeptFile& file) {
+    if (file.due != KeptFile::Due::none) reset(file, std::move(file.path));
 }
 
 }  // namespace filebackup

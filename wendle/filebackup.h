@@ -83,11 +83,15 @@ Kept keptByWrite(const korri::platform::FileText& written);
 
 // Makes the backup that is due, if any, and says whether the file may now be
 // written over. True when the bytes are kept (copied now, or already held
-// under one of the backup names) and when every backup name is taken
+// under one of the backup names), when the file still cannot be read (the
+// runner's writer keeps it aside itself) and when every backup name is taken
 // ("No backup name of <path> is free ...: it is written over without a
 // copy." is logged and the toast shown). False when a free name cannot be
 // written; then "Not overwriting <path>: it could not be backed up." is
-// logged and the caller leaves the file alone. The next call tries again.
+// logged and the caller leaves the file alone. What is not kept yet stays
+// due until a write of the file lands (written): the next call tries again.
 bool mayOverwrite(KeptFile& file);
+// A write of the file landed: nothing of the old one is due any more.
+void written(KeptFile& file);
 
 }  // namespace filebackup

@@ -197,10 +197,12 @@ std::string gameInputConfigText() {
 bool saveGameInputConfig() {
     if (!filebackup::mayOverwrite(keptFile())) return false;
     const korri::platform::FileText result = korri::platform::writeFile(filePath.c_str(), gameInputConfigText());
-    if (result.ok)
+    if (result.ok) {
+        filebackup::written(keptFile());
         korri::log("Wrote " + filePath);
-    else
+    } else {
         korri::log("Failed to save " + filePath + ": " + result.failure());
+    }
     return result.ok;
 }
 

@@ -249,10 +249,12 @@ bool saveOptions() {
     korri::inifile::Document doc;
     doc.topLevel = writeFieldsToTable();
     auto written = korri::platform::writeFile(path.c_str(), korri::inifile::write(doc));
-    if (written.ok)
+    if (written.ok) {
+        filebackup::written(detail::optionsFile());
         korri::log("Wrote " + path);
-    else
+    } else {
         korri::log("Failed to save " + path + ": " + written.failure());
+    }
     return imageWritten && written.ok;
 }
 

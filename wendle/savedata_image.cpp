@@ -96,6 +96,7 @@ korri::platform::FileText writeImage() {
         korri::log("Failed to write " + gImageFile.path + ": " + written.failure());
         return written;
     }
+    filebackup::written(gImageFile);
     gImageWritten = true;
     return written;
 }

@@ -38,6 +38,14 @@ std::string storyFile() {
     return std::string(reinterpret_cast<const char*>(&r), sizeof r);
 }
 
+// A whole "options.ini" in the language given (its number in the menus).
+std::string wholeOptions(int language) {
+    static const char* const kCodes[8] = {"en", "fr", "es", "ja", "zh", "pt-br", "ar", "de"};
+    return std::string("language=") + kCodes[language] +
+           "\ndifficulty=1\nflashing=true\nfullscreen=false\npixelScale=3\nmusicStyle=0\nmusicVolume=100\n"
+           "soundVolume=70\n";
+}
+
 class Title : public testing::Test {
 protected:
     // Saved options (language, flashing) and the two used files; a first
@@ -246,16 +254,11 @@ TEST_F(Title, ASaveFileKeptAsideIsToldOnAPageAtStart) {
     } cases[] = {{"kept_aside_damaged_en", 0, false, false},  {"kept_aside_damaged_ar", 6, false, false},
                  {"kept_aside_damaged_ja", 3, false, false},  {"kept_aside_unreadable_en", 0, true, false},
                  {"kept_aside_unreadable_zh", 4, true, true}};
-    static const char* const kCodes[8] = {"en", "fr", "es", "ja", "zh", "pt-br", "ar", "de"};
     const std::string image = "saves/default/wendle.sav", backup = "saves/default/wendle.sav.bak";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         start(false, c.language, true, [&] {
-            if (c.optionsFile)
-                test::writeWholeFile("saves/default/options.ini",
-                                     std::string("language=") + kCodes[c.language] +
-                                         "\ndifficulty=1\nflashing=true\nfullscreen=false\npixelScale=3\n"
-                                         "musicStyle=0\nmusicVolume=100\nsoundVolume=70\n");
+            if (c.optionsFile) test::writeWholeFile("saves/default/options.ini", wholeOptions(c.language));
             if (c.unreadable) {
                 fs::remove(image);
                 fs::create_directory(image);
@@ -316,6 +319,8 @@ TEST_F(Title, ThePageSaysWhatBecameOfTheFile) {
         std::string found;
         start(false, c.language, true, [&] {
             if (c.link) {
+                // The options then come from a whole "options.ini".
+                test::writeWholeFile("saves/default/options.ini", wholeOptions(c.language));
                 test::writeWholeFile(outside, large);
                 fs::remove(image);
                 fs::create_symlink(outside, image);

@@ -398,6 +398,7 @@ TEST(OptionsIni, WriterQuotesOnlyWhatNeedsIt) {
 TEST(OptionsRanges, OutOfRangeStoredOptionsFallBackWithALogLine) {
     savetest::Host host;
     savetest::bootOptions();
+    saveTheStory();
     std::filesystem::remove(host.path("options.ini"));
     // A record that passes its checksum but holds values no menu can set.
     std::string image = host.read("wendle.sav");
