@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "velmo/files.h"
 #include "velmo/files/keep_aside.h"
@@ -29,13 +26,17 @@ std::string nameOf(const char* path) { return std::filesystem::path(path).filena
 // disk). A hook a test has set meets the rest.
 velmo::files::FailureHook gOuterHook = nullptr;
 
+// Whether a write fails with `error` as the new file is filled (a full disk),
+// else as it is made (a folder that takes no writes).
+bool failsWhileFilling(int error) { return error == ENOSPC || error == EDQUOT || error == EIO; }
+
 int injectedFailure(velmo::files::FileStep step, const char* path) {
     using velmo::files::FileStep;
     const std::string name = nameOf(path);
     if (step == FileStep::read && gHost->failRead.count(name)) return EIO;
     const int error = gHost->failWriteError;
-    const bool whileFilling = error == ENOSPC || error == EDQUOT || error == EIO;
-    if (step == (whileFilling ? FileStep::write : FileStep::create) && gHost->failWrite.count(name)) return error;
+    if (step == (failsWhileFilling(error) ? FileStep::write : FileStep::create) && gHost->failWrite.count(name))
+        return error;
     return gOuterHook ? gOuterHook(step, path) : 0;
 }
 
@@ -53,9 +54,8 @@ struct WithInjectedFailures {
 // A write the host refuses in memory, as the runner's writer gives it.
 hw::FileResult refusedWrite(const char* path) {
     const int error = gHost->failWriteError;
-    const bool whileFilling = error == ENOSPC || error == EDQUOT || error == EIO;
-    return velmo::files::ioError(whileFilling ? std::string(velmo::files::kCannotWrite) : velmo::files::cannotOpen(path),
-                                 error);
+    return velmo::files::ioError(
+        failsWhileFilling(error) ? std::string(velmo::files::kCannotWrite) : velmo::files::cannotOpen(path), error);
 }
 
 extern "C" {

@@ -143,7 +143,8 @@ TEST(RunnerSaveWrite, KillsAtRandomMomentsNeverLoseThePlayersBytesNorLeaveStrayF
         const bool untouched = files.read("wendle.sav") == original;
         ASSERT_TRUE(untouched || files.read("wendle.sav.bak") == original) << "after kill " << kill;
         for (const std::string& name : test::namesIn(folder))
-            ASSERT_TRUE(gameFiles.count(name) || name.ends_with(".tmp")) << name;
+            ASSERT_TRUE(gameFiles.count(name) || name.ends_with(".tmp") || name == velmo::files::kUnfinishedWrites)
+                << name;
     }
 
     velmo::files::removeStaleTemporaries(folder);
@@ -587,6 +588,100 @@ TEST(RunnerSaveWrite, LinkedFilesAreWrittenThroughAndTheLinksStay) {
     storySave();
     EXPECT_EQ(loadedShards(0), 504u) << "the next save goes through";
     EXPECT_EQ(test::folderState(files.dir.string()), links);
+}
+
+// The image a link the game cannot keep as it is: one to the folder's own
+// "wendle.sav.bak" (a player trying an old backup), one to a file outside the
+// folder too large for the game to read. The story save lands: a plain file
+// takes the link's place, the link itself is kept under a free backup name,
+// still leading where it led, and what it led to is as it was: the odd bytes
+// are still in ".bak", and a log line that says a backup holds them is true.
+TEST(RunnerSaveWrite, ALinkTheGameCannotKeepIsKeptAsideAndTheSaveLands) {
+    namespace fs = std::filesystem;
+    test::TempDir outside;
+    const struct {
+        const char* what;
+        bool toTheBackup;  // else to a file outside, too large to read
+    } cases[] = {{"a link to the image's own backup", true}, {"a link to a file too large, outside", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunnerFiles files;
+        const std::string odd = cutImage();
+        const std::string target =
+            c.toTheBackup ? files.path("wendle.sav.bak").string() : outside.path + "/a player's large file";
+        test::writeWholeFile(target, c.toTheBackup ? odd : std::string(70000, 'x'));
+        fs::create_symlink(target, files.path("wendle.sav"));
+        files.write("options.ini", savetest::kPlayersOptionsText);
+        const auto outsideBefore = test::folderState(outside.path);
+
+        startAndSave(505);
+        EXPECT_EQ(toastsShown(), std::vector<std::string>{"Saving..."}) << "the save lands, and nothing more is said";
+        EXPECT_FALSE(fs::is_symlink(files.path("wendle.sav"))) << "a plain file in the link's place";
+        EXPECT_EQ(loadedShards(0), 505u);
+        if (c.toTheBackup) {
+            EXPECT_TRUE(files.read("wendle.sav.bak") == odd) << "the odd bytes are still in the backup";
+        }
+        EXPECT_EQ(test::folderState(outside.path), outsideBefore) << "nothing outside the folder changes";
+
+        std::vector<std::string> links;
+        for (const auto& [name, what] : test::folderState(files.dir.string()))
+            if (what.starts_with("link to ")) links.push_back(name + ": " + what);
+        ASSERT_EQ(links.size(), 1u) << testing::PrintToString(links);
+        EXPECT_TRUE(links.front().starts_with("wendle.sav.bak")) << links.front();
+        EXPECT_TRUE(links.front().ends_with(": link to " + target)) << links.front();
+
+        // What the game's log says is kept is there.
+        const std::string sav = files.path("wendle.sav").string();
+        const std::string again = "Not backing up " + sav + " again: ";
+        for (const std::string& line : files.logs) {
+            if (!line.starts_with(again)) continue;
+            const std::string kept = line.substr(again.size(), line.find(" holds the same bytes.") - again.size());
+            EXPECT_TRUE(test::readWholeFile(kept) == odd) << line;
+        }
+    }
+}
+
+// The runner's writer fails one step of every write of the save folder, with
+// the errno given, as the system would.
+struct StepFailing {
+    static inline velmo::files::FileStep step;
+    static inline int error;
+    static int hook(velmo::files::FileStep s, const char*) { return s == step ? error : 0; }
+};
+
+// A save whose bytes do not reach the disk (the sync fails: an I/O error, a
+// full disk on a file system that allots late; or the close reports it, as
+// NFS may) is refused and the player told; the previous save is whole, and
+// the next save lands.
+TEST(RunnerSaveWrite, ASaveWhoseBytesDoNotReachTheDiskIsRefused) {
+    const struct {
+        velmo::files::FileStep step;
+        int error;
+        const char* why;
+    } cases[] = {
+        {velmo::files::FileStep::fsync, EIO, "IOError: cannot write string to file (Input/output error)"},
+        {velmo::files::FileStep::close, ENOSPC, "IOError: cannot write string to file (No space left on device)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        RunnerFiles files;
+        startAndSave(506);
+        const std::string saved = files.read("wendle.sav");
+        toastsShown();
+        StepFailing::step = c.step;
+        StepFailing::error = c.error;
+        velmo::files::setFailureHook(StepFailing::hook);
+        files.clearLog();
+        startAndSave(507);
+        velmo::files::setFailureHook(nullptr);
+        const std::string sav = files.path("wendle.sav").string();
+        EXPECT_TRUE(files.logged("Failed to write " + sav + ": " + c.why)) << testing::PrintToString(files.logs);
+        EXPECT_EQ(toastsShown(), (std::vector<std::string>{"Saving...", "Could not save."}));
+        EXPECT_TRUE(files.read("wendle.sav") == saved) << "the previous save, whole";
+        EXPECT_EQ(test::namesIn(files.dir.string()), (std::set<std::string>{"wendle.sav", "options.ini"}));
+        startAndSave(508);
+        EXPECT_EQ(loadedShards(0), 508u);
+    }
 }
 
 }  // namespace
