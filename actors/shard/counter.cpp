@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "actors/shard/shard.h"
 #include "actors/shard/sprites.h"
@@ -285,8 +286,11 @@ void update(sys::System*) {
             }
             break;
         case csHidden:
-            if (toasts::toastQueue.count != 0 && !(hud.counterIcon.kind == ikShard && hud.counterTimer == kForever))
+            if (toasts::toastQueue.count != 0 && !(hud.counterIcon.kind == ikShard && hud.counterTimer == kForever)) {
                 takeToast();
+            } else if (hud.balanceWaiting != 0) {
+                showCounter(std::exchange(hud.balanceWaiting, 0));
+            }
             break;
         case csSlidingOut:
             hud.onShow = {};  // seen whole
@@ -347,6 +351,7 @@ void close(sys::System* s) {
     // next scene that shows toasts shows it for the time it had left.
     if (hud.counterState == csSlidingIn || hud.counterState == csShown) toasts::carryOver(hud.onShow, hud.counterTimer);
     hud.onShow = {};
+    hud.balanceWaiting = 0;
     setIcon(ikNone);
     release(gfx::gfxShard);
     release(gfx::gfxShard);
@@ -415,14 +420,17 @@ WENDLE_MODULE(560, actors_shard_counter, counterModuleInit)
 WENDLE_MODULE_STATE(actors_shard_counter, hud)
 
 namespace {
-// A notice of the files on show is seen whole: the balance waits.
-bool keepsTheCounter() {
-    return toasts::currentToastTag == 2 || toasts::currentToastTag == 3 || hud.onShow.lasting;
+// A notice of the files on show is seen whole: the balance asked for
+// meanwhile waits, and shows once it has gone (the longest time asked).
+bool balanceWaits(int64_t frames) {
+    if (!hud.onShow.lasting) return false;
+    hud.balanceWaiting = std::max(hud.balanceWaiting, frames);
+    return true;
 }
 }  // namespace
 
 void showCounter(int64_t frames) {
-    if (keepsTheCounter()) return;
+    if (toasts::currentToastTag == 2 || toasts::currentToastTag == 3 || balanceWaits(frames)) return;
     hud.willRedrawCounterText = true;
     setIcon(ikShard);
     if (hud.counterState == csHidden) hud.counterState = csSlidingIn;
@@ -430,7 +438,7 @@ void showCounter(int64_t frames) {
 }
 
 void counterBalanceChanged(int64_t frames) {
-    if (keepsTheCounter()) return;
+    if (toasts::currentToastTag == 2 || toasts::currentToastTag == 3 || balanceWaits(frames)) return;
     hud.willRedrawCounterText = true;
     hud.counterTimer = frames;
     setIcon(ikShard);
@@ -461,7 +469,14 @@ uint64_t shardFadeBit() {
 
 void openShardSys(int32_t levelId) { actors::shard::openSystem(levelId); }
 
-void hideCounter() { actors::shard::hud.counterTimer = 1; }
+void hideCounter() {
+    using namespace actors::shard;
+    if (hud.onShow.lasting) {
+        hud.balanceWaiting = 0;  // the notice keeps its time; the balance no longer waits
+        return;
+    }
+    hud.counterTimer = 1;
+}
 
 bool isShowingWeaponText() {
     const uint8_t kind = actors::shard::hud.counterIcon.kind;

@@ -65,6 +65,7 @@ struct HudState {
     char counterBuf[24] = {};
     const char* toastText = nullptr;  // the toast on show, when its text is owned here
     toasts::Toast onShow = {};        // the toast on show, a lasting one's text kept: carried over at close
+    int64_t balanceWaiting = 0;       // frames of the balance asked for while a lasting toast shows, 0 none
     bool willRedrawCounterText = false;
     bool forceSparkles = false;
     bool levelShards = true;  // opened for a level: its shards bob and sparkle (the world map's shows toasts alone)

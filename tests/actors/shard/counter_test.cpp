@@ -197,6 +197,35 @@ TEST_F(Counter, ANoticeOfTheFilesIsSeenForItsWholeTimeAcrossTheScenesEnd) {
     EXPECT_EQ(toasts::toastQueue.count, 0) << "the saving toast ends with its scene";
 }
 
+// The balance asked for while such a notice shows (a shop's talk, a shard
+// picked up) waits for it and then shows for the longest time asked; a
+// hide asked for meanwhile drops it and leaves the notice its time.
+TEST_F(Counter, TheBalanceWaitsForANoticeOfTheFiles) {
+    for (const bool hiddenMeanwhile : {false, true}) {
+        SCOPED_TRACE(hiddenMeanwhile ? "hidden meanwhile" : "shown after");
+        restartModules();
+        openShardSys(4);
+        toasts::showSettingsNotSavedToast();
+        shown();
+        shard::collectShard(1, 80);
+        shard::showCounter(shard::kForever);
+        if (hiddenMeanwhile) hideCounter();
+        frame();
+        EXPECT_EQ(hud.counterIcon.kind, shard::ikNone) << "the notice on show";
+        const int rest = framesUntil(shard::csSlidingOut);
+        EXPECT_EQ(rest, 180 - 1 + 1) << "its whole time";
+        ASSERT_GT(framesUntil(shard::csHidden), 0);
+        frame();
+        if (hiddenMeanwhile) {
+            EXPECT_EQ(hud.counterState, shard::csHidden);
+        } else {
+            EXPECT_EQ(hud.counterState, shard::csSlidingIn);
+            EXPECT_EQ(hud.counterIcon.kind, shard::ikShard);
+            EXPECT_EQ(hud.counterTimer, shard::kForever);
+        }
+    }
+}
+
 TEST_F(Counter, ToastsAreWrittenRightToLeftInArabicTheBalanceAlwaysLeftToRight) {
     setLanguage(6);
     toasts::showToast(20, "\xd8\xad\xd9\x81\xd8\xb8", false, toasts::kTagOneOff, 0);
