@@ -259,6 +259,7 @@ void matchSequences() {
 void updateMenu() {
     NewTitleVars& t = v();
     look::dropNoticeAtKey();
+    look::takeToastNotice(kNoticeMain);
     if (held(gameinput::gkLook)) {
         matchSequences();
         return;
@@ -530,6 +531,7 @@ void commonWork() {
 void show() {
     vars = std::make_unique<NewTitleVars>();
     NewTitleVars& t = v();
+    t.optionsKept = savedata::opts;
     savedata::check();
     t.state = tsIntro;
     drune::audio::playSong(drune::audio::bgmTitle, 5, 256);

@@ -335,8 +335,8 @@ TEST_F(BindingsFileTest, AByteOrderMarkIsSkipped) {
 TEST_F(BindingsFileTest, AMissingFileKeepsTheDefaults) {
     host.files.erase(kPath);
     loadGameInputConfig();
-    EXPECT_EQ(host.logs, (std::vector<std::string>{"loading " + kPath, "Failed to load gameinput.ini: IOError: cannot open: " +
-                                                                           kPath + " (No such file or directory)"}));
+    EXPECT_EQ(host.logs, (std::vector<std::string>{"loading " + kPath,
+                                                   "gameinput.ini is not there yet: the default bindings are used."}));
     saveGameInputConfig();
     EXPECT_EQ(host.files[kPath], kDefaultFile);
 }

@@ -183,10 +183,11 @@ std::map<std::string, std::string> ownersView(const std::string& folder, const s
 // file far larger than its kind may be (sparse: no disk is taken), a FIFO
 // that nothing writes to (which the start does not wait on), or a file
 // without read permission (the superuser reads any: that case runs as an
-// ordinary user). The start keeps the player's settings and writes nothing,
-// and the log names the cause. The game's next writes (a story save, a
-// change of options, of bindings) are written, and the file at fault is
-// beside the new one, whole, as "<name>.bak".
+// ordinary user). The start keeps the player's settings, and the log names
+// the cause; it keeps an image at fault aside at once (the image it starts
+// from in its place) and writes nothing for the other files. The game's
+// next writes (a story save, a change of options, of bindings) are written,
+// and the file at fault is beside the new one, whole, as "<name>.bak".
 TEST(RunnerSaveWrite, AFileThatCannotBeReadKeepsTheSettingsAndIsKeptBesideTheNextSave) {
     namespace fs = std::filesystem;
     const auto huge = [](const std::string& path) {
@@ -244,8 +245,16 @@ TEST(RunnerSaveWrite, AFileThatCannotBeReadKeepsTheSettingsAndIsKeptBesideTheNex
             line.replace(line.find("{}"), 2, path);
             EXPECT_TRUE(files.logged(lead + (name == "gameinput.ini" ? "" : path) + line))
                 << testing::PrintToString(files.logs);
-            EXPECT_EQ(ownersView(files.dir.string(), c.make == unreadable ? path : ""), before)
-                << "the start wrote nothing";
+            if (name == "wendle.sav") {
+                // The image is kept aside at start, the one the game starts
+                // from in its place.
+                auto started = ownersView(files.dir.string(), c.make == unreadable ? path + ".bak" : "");
+                EXPECT_EQ(started[name + ".bak"], before.at(name)) << "the file at fault, whole, beside the new one";
+                EXPECT_EQ(started.size(), before.size() + 1);
+            } else {
+                EXPECT_EQ(ownersView(files.dir.string(), c.make == unreadable ? path : ""), before)
+                    << "the start wrote nothing";
+            }
             files.clearLog();
 
             // The player plays on: a story save, a change of options, of bindings.
@@ -676,3 +685,24 @@ TEST(RunnerSaveWrite, ASaveWhoseBytesDoNotReachTheDiskIsRefused) {
 }
 
 }  // namespace
+
+// A file in the image's place that the game cannot read (larger than an
+// image may be), with every one of its 100 backup names taken: the writer
+// refuses every save rather than destroy it, and the player is told why,
+// after the saving toast and the save that did not land: too many backups.
+// Nothing in the folder changes.
+TEST(RunnerSaveWrite, AnUnreadableImageWithEveryBackupNameTakenIsToldAsTooManyBackups) {
+    RunnerFiles files;
+    const std::string large(70000, 'L');
+    files.write("wendle.sav", large);
+    files.write("options.ini", savetest::kPlayersOptionsText);
+    const std::string sav = files.path("wendle.sav").string();
+    for (int n = 0; n < hw::kBackupNames; ++n) test::writeWholeFile(hw::backupPath(sav, n), "backup " + std::to_string(n));
+    const auto before = test::folderState(files.dir.string());
+
+    for (uint32_t shards : {800u, 801u}) {  // every save, not the first alone
+        startAndSave(shards);
+        EXPECT_EQ(toastsShown(), (std::vector<std::string>{"Saving...", "Could not save.", "Too many backups: none made."}));
+    }
+    EXPECT_EQ(test::folderState(files.dir.string()), before);
+}

@@ -219,15 +219,23 @@ TEST_P(ScreensReadCleanly, TitleNotices) {
     press(SDLK_z, 2);
     settle();
     read("title-not-erased", kTitleMenu + notice);
-    // OPTIONS, and back.
+    // OPTIONS, the flashing changed, and back.
     ASSERT_TRUE(pressUntil(SDLK_DOWN, front::menuRow, 1)) << where();
     press(SDLK_z, 2);
     ASSERT_TRUE(until([&] { return word(front::titleStep) == front::tOptions; })) << where();
     settle();
+    ASSERT_TRUE(pressUntil(SDLK_DOWN, front::menuRow, 1)) << where();
+    press(SDLK_LEFT, 2);
     press(SDLK_x, 2);
     ASSERT_TRUE(until([&] { return word(front::titleStep) == front::tMenu; })) << where();
     settle();
     read("title-settings-not-saved", kTitleMenu + notice);
+    // The language not saved (the storefront's, at a first start), told on
+    // the title as it comes to its menu.
+    press(SDLK_DOWN, 2);
+    act(front::fileNotice, 1);
+    settle();
+    read("title-language-not-saved", kTitleMenu + notice);
     // OPTIONS, CONTROLS, and back to the options.
     ASSERT_TRUE(pressUntil(SDLK_DOWN, front::menuRow, 1)) << where();
     press(SDLK_z, 2);
@@ -241,6 +249,7 @@ TEST_P(ScreensReadCleanly, TitleNotices) {
     press(SDLK_z, 2);
     ASSERT_TRUE(overlaySettled()) << "the controls did not come up: " << where();
     wait(20);
+    press(SDLK_RIGHT, 2);  // the rumble switched
     press(SDLK_x, 2);
     ASSERT_TRUE(until([&] { return word(front::titleStep) == front::tOptions; })) << where();
     settle();
@@ -286,6 +295,18 @@ TEST_P(ScreensReadCleanly, LanguageAndLicences) {
     enter(front::sLangSelect);
     wait(60);
     read("languages");
+    {
+        // The language chosen on a save folder that takes no writes: the
+        // line under the rows says so, in that language.
+        constexpr int kRowOf[8] = {0, 1, 3, 5, 6, 4, 7, 2};  // the rows in the menus' order of the languages
+        test::ReadOnlyFolder readOnly;
+        for (int row = 0; row < kRowOf[language()]; ++row) press(SDLK_DOWN, 4);
+        press(SDLK_z, 10);
+        // Read with the pattern behind the rows where the first read had it
+        // (it scrolls a pixel a frame and repeats every 256).
+        wait(256 - (5 * kRowOf[language()] + 11));
+        read("languages-not-saved");
+    }
     enter(front::sLicences);
     wait(30);
     const int bottom = word(front::licencesBottom);
@@ -317,6 +338,11 @@ TEST_P(ScreensReadCleanly, WorldMap) {
               {Allowance::spriteOverSprite, readable::eMapShip, "the ship flies over the planets on its way", 0,
                readable::eMapPlaces}});
     }
+    // A notice of the files on the map's counter (one carried from the level
+    // the ship left, or raised here).
+    act(front::fileNotice, 0);
+    wait(40);
+    read("map-notice");
 }
 
 // The rhythm exams' score bar. The stage's performers are built of parts:
@@ -428,8 +454,9 @@ TEST_P(ScreensReadCleanly, PrisonDay) {
 
 // The pages built on the message page: the save folder in use (a second
 // copy of the game), the accessory screen's result with the adapter found
-// and not, the save file kept aside at start (at its longest names). (No key
-// here: confirming the first ends the program.)
+// and not, the save file at start kept aside (at its longest names) and
+// left as it is (the folder takes no writes; too many backups). (No key
+// here: confirming the save folder's page ends the program.)
 TEST_P(ScreensReadCleanly, MessagePages) {
     const std::vector<Allowance> pattern = {
         {Allowance::textOffPanel, readable::eMessagePage, "the heading and lines stand on the moving pattern, no panel"}};
@@ -439,10 +466,14 @@ TEST_P(ScreensReadCleanly, MessagePages) {
         wait(10);
         read(what, pattern);
     };
+    // (The page of the save file is told what to say before it comes in: it
+    // comes each time from another page.)
+    page(front::sStoryKeptAside, 1, "save-file-left-no-writes");
     page(front::sSaveFolderInUse, 0, "save-folder-in-use");
+    page(front::sStoryKeptAside, 2, "save-file-left-too-many-backups");
     page(front::sAccessory, 1, "accessory-found");
-    page(front::sAccessory, 0, "accessory-not-found");
     page(front::sStoryKeptAside, 0, "save-file-kept-aside");
+    page(front::sAccessory, 0, "accessory-not-found");
 }
 
 // The second character's mission results in the longest time the panel

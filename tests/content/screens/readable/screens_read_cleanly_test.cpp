@@ -405,6 +405,7 @@ TEST_P(ScreensReadCleanly, HandheldSettingsNotSaved) {
     }
     press(SDLK_z, 0);
     ASSERT_TRUE(until([&] { return word(readable::wControlsUp) == 1; })) << shot("stuck");
+    press(SDLK_RIGHT, 0);  // the rumble switched: closed with nothing changed, the controls write nothing
     press(SDLK_x, 0);
     ASSERT_TRUE(until([&] { return word(readable::wSettingsNotSaved) == 1; }, 300)) << shot("stuck");
     wait(4);

@@ -62,6 +62,7 @@
 #include "systems/player.h"
 #include "systems/world.h"
 #include "tasks.h"
+#include "toasts.h"
 #include "tests/content/screens/readable/front_end_words.h"
 #include "tests/content/screens/readable/probe/element_ranges.h"
 #include "tests/content/screens/readable/probe_words.h"
@@ -229,13 +230,18 @@ void enter(int scene, int argument) {
             drune::scenes::setScene(&scenes::unlockgbp::UnlockGBP);
             break;
         case front::sRudodirResults: rudodirResults(argument); break;
-        case front::sStoryKeptAside:
+        case front::sStoryKeptAside: {
             // The longest names a player meets: a storefront user's folder, the
             // last backup names (content/text/widest.txt).
-            scenes::storykeptaside::tell("saves/88888888888888888/wendle.sav",
-                                         "saves/88888888888888888/wendle.sav.bak.88", &title::NewTitle);
+            using Fate = filebackup::Kept::Fate;
+            constexpr Fate kFates[3] = {Fate::keptAs, Fate::noWrites, Fate::tooManyBackups};
+            const Fate fate = kFates[argument >= 0 && argument < 3 ? argument : 0];
+            scenes::storykeptaside::tell(
+                "saves/88888888888888888/wendle.sav",
+                {fate, fate == Fate::keptAs ? "saves/88888888888888888/wendle.sav.bak.88" : ""}, &title::NewTitle);
             drune::scenes::setScene(&scenes::storykeptaside::StoryKeptAside);
             break;
+        }
         default: break;
     }
 }
@@ -407,6 +413,12 @@ PROBE_EXPORT int32_t readableFront(int32_t what, int32_t a, int32_t b) {
             case front::beginSlicing:
                 if (!vs::vegetableSamuraiSys) return;
                 vs::vegetableSamurai_start();
+                break;
+            case front::fileNotice:
+                if (a == 1)
+                    toasts::showLanguageNotSavedToast();
+                else
+                    toasts::showSettingsNotSavedToast();
                 break;
             default: return;
         }
