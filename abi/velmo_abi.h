@@ -46,8 +46,8 @@ constexpr std::string_view fileName(std::string_view path) {
 // stands in the place of one of them and cannot be read (a folder, a FIFO, a
 // file too large for its kind, one without read permission, a loop of links)
 // is never destroyed by a write: the write service keeps it whole under one of
-// its backup names (backupPath). What one of them leads to as a symbolic link
-// and cannot be read, it leaves where it is and refuses the write.
+// its backup names (backupPath) and answers where. A link to what cannot be
+// read or to a backup name is kept aside itself; what it leads to is left.
 inline constexpr std::string_view kSaveFolderFiles[] = {"wendle.sav", "options.ini", "gameinput.ini"};
 constexpr bool isSaveFolderFile(std::string_view path) {
     const std::string_view name = fileName(path);

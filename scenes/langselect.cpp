@@ -83,17 +83,15 @@ void setUpText() {
     std::copy(std::begin(kRowColours), std::end(kRowColours), korri::kit::pal_manager::colorBuf + 16 * kTextBank + 1);
 }
 
-void drawRow(int row) {
+// A line of the text layer centred on the screen, at `top`, in the given
+// colours and direction.
+void writeCentred(const char* text, int top, unsigned ink, unsigned shadow, bool rightToLeft) {
     TTC* previous = tte_get_context();
     tte_set_context(&v().text);
-    const bool selected = row == v().selected;
-    const int top = rowTop(row);
-    tte_erase_rect(0, top, kTextColumns * 8, top + 16);
-    tte_set_ink(selected ? 3 : 1);
-    tte_set_shadow(selected ? 4 : 2);
-    const char* text = rowText(row);
-    const int width = rowWidth(row);
-    if (shared::langs::isRightToLeft(rowLanguage(row))) {
+    tte_set_ink(ink);
+    tte_set_shadow(shadow);
+    const int width = oc::dialogueTextWidth(text);
+    if (rightToLeft) {
         tte_set_pos(kCentreX + width / 2, top);
         tte_write_rtl(text);
     } else {
@@ -103,7 +101,31 @@ void drawRow(int row) {
     tte_set_context(previous);
 }
 
+void drawRow(int row) {
+    const int top = rowTop(row);
+    TTC* previous = tte_get_context();
+    tte_set_context(&v().text);
+    tte_erase_rect(0, top, kTextColumns * 8, top + 16);
+    tte_set_context(previous);
+    const bool selected = row == v().selected;
+    writeCentred(rowText(row), top, selected ? 3 : 1, selected ? 4 : 2, shared::langs::isRightToLeft(rowLanguage(row)));
+}
+
 void leave() { drune::scenes::setScene(langSelectNextScene); }
+
+// The line under the rows that says the choice was not saved, in the
+// language chosen.
+void showNotSaved() {
+    v().notSaved = true;
+    writeCentred(drune::translations::getText(txtLanguageNotSaved), rowTop(kRowCount) + 2, 1, 2,
+                 shared::langs::isRightToLeft(getLanguage()));
+}
+
+void goOn() {
+    drune::systems::transition::closingFade(16, leave);
+    v().inputEnabled = false;
+    drune::audio::playSound(kSfxConfirm);
+}
 
 bool confirmed() {
     const gameinput::PlayerControls& c = gameinput::controls[0];
@@ -154,13 +176,20 @@ void update() {
     korri::reg16(hw::reg::BG3HOFS) = t.frameCounter;
     if (!t.inputEnabled) return;
     if (confirmed() && !drune::systems::transition::transitionSys) {
+        if (t.notSaved) {
+            goOn();
+            return;
+        }
         setLanguage(rowLanguage(selected));
-        savedata::saveOptions();
-        drune::systems::transition::closingFade(16, leave);
-        t.inputEnabled = false;
+        if (savedata::saveOptions()) {
+            goOn();
+            return;
+        }
+        showNotSaved();
         drune::audio::playSound(kSfxConfirm);
         return;
     }
+    if (t.notSaved) return;  // the choice stands: the next confirm goes on
     int next = selected;
     if (gameinput::menukeyRepeated(korri::input::kiDown, 0) && selected < kRowCount - 1)
         next = selected + 1;

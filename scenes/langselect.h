@@ -1,7 +1,8 @@
 // The language select: the eight languages, each written in its own
 // language, over a quiet moving pattern. The first start on a machine whose
 // storefront language the game does not know opens it; the choice is stored
-// in the options and the title follows.
+// in the options and the title follows. A choice that could not be stored
+// is said under the rows, in the language chosen; the next confirm goes on.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,7 @@ struct LangSelectVars {
     int64_t selected = 0;       // row 0..7, in the menus' order of the languages
     uint16_t frameCounter = 0;
     bool inputEnabled = false;
+    bool notSaved = false;      // the choice could not be saved: a line says so until the next confirm
     TTC text{};                 // the rows' text layer on background 0
 };
 

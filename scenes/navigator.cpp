@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "actors/shard/counter.h"
 #include "drune/audio/songs.h"
 #include "drune/fonts.h"
 #include "drune/objs.h"
@@ -377,6 +378,10 @@ void show() {
     } else {
         navShowCursor();
         openOverlaySys();
+        // The toasts: a notice of the files cut short as the level ended (a
+        // save that did not land) is seen whole here, and so is one raised
+        // here (the settings not saved).
+        openShardSys(-1);
         systems::overlay::showNavPanel(t.cursorLocation);
         navSetCaption(drune::translations::getText(txtChooseDestination, getLanguage()));
         drune::audio::playSong(drune::audio::bgmNavigator, 5, 256);
@@ -452,7 +457,9 @@ void draw() {
     drawPolice();
     drawBlend();
     drawCursor();
-    drune::labels::draw(&t.caption);
+    // A toast on the counter stands where the caption does: the caption
+    // gives way for its time.
+    if (subscene() || actors::shard::hud.counterState == actors::shard::csHidden) drune::labels::draw(&t.caption);
     drawShip();
 }
 

@@ -259,6 +259,7 @@ void matchSequences() {
 void updateMenu() {
     NewTitleVars& t = v();
     look::dropNoticeAtKey();
+    look::takeToastNotice(kNoticeMain);
     if (held(gameinput::gkLook)) {
         matchSequences();
         return;
@@ -369,7 +370,14 @@ void controlsClosed() {
     t.menuFade = 0;
     t.controlsFromOptions = false;
     gameinput::endMultiplayerGameInput();
+    // The list comes back as it was left: the cursor on CONTROLS, the rows
+    // scrolled as they were.
+    const int64_t selected = t.menu.selected, scrollRow = t.menu.scrollRow;
+    const int32_t scrollOffset = t.menu.scrollOffset;
     menu::buildOptions();
+    t.menu.selected = selected;
+    t.menu.scrollRow = scrollRow;
+    t.menu.scrollOffset = scrollOffset;
     t.state = tsOptionsFadeIn;
     t.menuFadeTarget = 256;
     look::setStars(kStarsHidden);
@@ -523,6 +531,7 @@ void commonWork() {
 void show() {
     vars = std::make_unique<NewTitleVars>();
     NewTitleVars& t = v();
+    t.optionsKept = savedata::opts;
     savedata::check();
     t.state = tsIntro;
     drune::audio::playSong(drune::audio::bgmTitle, 5, 256);

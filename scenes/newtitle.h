@@ -21,6 +21,7 @@
 #include "drune/scenes.h"
 #include "drune/types.h"
 #include "korri/kit/oam.h"
+#include "options_record.h"
 #include "scenes/pda/widget_statbox.h"
 
 namespace scenes::newtitle {
@@ -192,6 +193,9 @@ struct NewTitleVars {
     // erased, the settings were not saved), shown with its list until the
     // next key pressed there.
     uint8_t notice = kNoticeNone;
+    // The options as the title came, or as the options list last saved
+    // them: the list closed with nothing changed since writes nothing.
+    savedata::OptionsRecord optionsKept{};
     TitleLook look{};
 };
 

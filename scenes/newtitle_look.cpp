@@ -5,6 +5,7 @@
 // edges and fade the menu.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "drune/fonts.h"
@@ -33,6 +34,7 @@
 #include "scenes/newtitle_parts.h"
 #include "scenes/pda/sprite_parts.h"
 #include "systems/visuals/framework.h"
+#include "toasts.h"
 
 namespace scenes::newtitle::look {
 
@@ -505,20 +507,32 @@ void renderEraseTexts() {
     }
 }
 
-void showNotice(uint16_t textId, NoticeList list) {
+namespace {
+void showNoticeText(const char* text, NoticeList list) {
     v().notice = list;
     if (list == kNoticeNone) return;
     labels::Label& label = look().notice;
     const bool options = list == kNoticeOptions;
-    labels::init(&label, 0, options ? kNoticeOptionsY : kNoticeMainY, kSmall16x8, kNoticeSprites,
-                 drune::translations::getText(textId), &SmallFont, kNoticeInk, kNoticeShadow, 0, arabic());
+    labels::init(&label, 0, options ? kNoticeOptionsY : kNoticeMainY, kSmall16x8, kNoticeSprites, text, &SmallFont,
+                 kNoticeInk, kNoticeShadow, 0, arabic());
     setLabelBank(label, static_cast<int>(v().menu.normalPal));
     labels::alignCenter(&label, static_cast<int>(options ? menu::kOptionsCentreX : menu::kMainCentreX));
     labels::render(&label);
 }
+}  // namespace
+
+void showNotice(uint16_t textId, NoticeList list) { showNoticeText(drune::translations::getText(textId), list); }
 
 void dropNoticeAtKey() {
     if (gameinput::anyKeyHit(0)) v().notice = kNoticeNone;
+}
+
+void takeToastNotice(NoticeList list) {
+    if (v().notice != kNoticeNone) return;
+    toasts::Toast toast{};
+    if (!toasts::takeToast(&toast)) return;
+    if (toast.lasting) showNoticeText(toast.text, list);  // the translations' own text
+    if (toast.owned) std::free(const_cast<char*>(toast.text));
 }
 
 // ---------------------------------------------------------------- drawing

@@ -236,11 +236,22 @@ bool selectNext(int direction) {
 
 namespace {
 
-// The options are saved as the list closes. When they could not be, a line
-// says so where the player goes on: the main menu, the list again after the
-// controls, or the list fading away to another screen.
+// Whether two option records hold the same options (the checksum aside: it
+// is brought up to date only as the options are saved).
+bool sameOptions(savedata::OptionsRecord a, savedata::OptionsRecord b) {
+    a.crc = b.crc = 0;
+    return a == b;
+}
+
+// The options are saved as the list closes, when they changed. When they
+// could not be, a line says so where the player goes on: the main menu, the
+// list again after the controls, or the list fading away to another screen.
 void saveOptions() {
-    if (savedata::saveOptions()) return;
+    if (sameOptions(savedata::opts, vars->optionsKept)) return;
+    if (savedata::saveOptions()) {
+        vars->optionsKept = savedata::opts;
+        return;
+    }
     const bool toMain = vars->state == tsControlsFade && !vars->controlsFromOptions;
     look::showNotice(txtSettingsSaveFailed, toMain ? kNoticeMain : kNoticeOptions);
 }
@@ -251,6 +262,7 @@ void updateOptions() {
     using gameinput::menukeyHit, gameinput::menukeyRepeated;
     using korri::input::kiDown, korri::input::kiUp, korri::input::kiLeft, korri::input::kiRight;
     look::dropNoticeAtKey();
+    look::takeToastNotice(kNoticeOptions);
     TitleMenu& menu = m();
     const gameinput::PlayerControls& c = gameinput::controls[0];
     const uint32_t hits = c.keysNow & ~c.keysBefore;

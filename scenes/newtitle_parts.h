@@ -104,6 +104,10 @@ void renderEraseTexts();
 // at the next key pressed there (dropNoticeAtKey) or when another replaces it.
 void showNotice(uint16_t textId, NoticeList list);
 void dropNoticeAtKey();
+// A notice of the files raised on the title (or carried to it) is the
+// title's line: with no line up, the oldest toast waiting is taken and, when
+// it is such a notice, shown with `list` (others belong to play: dropped).
+void takeToastNotice(NoticeList list);
 void setFigurePalettes(int64_t playerPalette, int64_t secondPalette);
 
 void draw();

@@ -20,25 +20,41 @@ constinit State state;
 
 namespace {
 
-// The page's lines with the two names in. A name is a run of Latin letters,
-// digits and marks that reads left to right: on a right-to-left page it is
-// turned, as the texts store their Latin words.
+using Fate = filebackup::Kept::Fate;
+
+// A name as a line shows it: a run of Latin letters, digits and marks that
+// reads left to right, turned on a right-to-left page as the texts store
+// their Latin words.
+void putName(char* out, size_t size, const std::string& name, bool rtl) {
+    if (rtl)
+        drune::tte_rtl::copyStringMirrored(out, size, name.c_str());
+    else
+        std::snprintf(out, size, "%s", name.c_str());
+}
+
+// The page's lines: the file's path, and the name it is kept under beside
+// itself or why it is left as it is.
 void showPage() {
-    korri::log("The save file " + state.file + " could not be used as it was; it is kept as " + state.keptAs +
-               " (the player is told).");
+    const filebackup::Kept& kept = state.kept;
     const bool rtl = shared::langs::isRightToLeft(getLanguage());
     char file[160], keptAs[160];
-    const std::string keptName(hw::fileName(state.keptAs));
-    if (rtl) {
-        drune::tte_rtl::copyStringMirrored(file, sizeof file, state.file.c_str());
-        drune::tte_rtl::copyStringMirrored(keptAs, sizeof keptAs, keptName.c_str());
-    } else {
-        std::snprintf(file, sizeof file, "%s", state.file.c_str());
-        std::snprintf(keptAs, sizeof keptAs, "%s", keptName.c_str());
-    }
+    putName(file, sizeof file, state.file, rtl);
     char lines[512];
-    std::snprintf(lines, sizeof lines, drune::translations::getText(txtStoryKeptAside), file, keptAs);
-    messagepage::show(state.page, drune::translations::getText(txtStoryKeptAsideTitle), lines);
+    if (kept.fate == Fate::keptAs) {
+        korri::log("The save file " + state.file + " could not be used as it was; it is kept as " + kept.name +
+                   " (the player is told).");
+        putName(keptAs, sizeof keptAs, std::string(hw::fileName(kept.name)), rtl);
+        std::snprintf(lines, sizeof lines, drune::translations::getText(txtStoryKeptAside), file, keptAs);
+        messagepage::show(state.page, drune::translations::getText(txtStoryKeptAsideTitle), lines);
+        return;
+    }
+    const bool tooMany = kept.fate == Fate::tooManyBackups;
+    korri::log("The save file " + state.file + " could not be used as it was; it is left as it is, as " +
+               (tooMany ? "every one of its backup names is taken" : "the folder takes no writes") +
+               " (the player is told).");
+    std::snprintf(lines, sizeof lines,
+                  drune::translations::getText(tooMany ? txtStoryLeftTooManyBackups : txtStoryLeftNoWrites), file);
+    messagepage::show(state.page, drune::translations::getText(txtStoryLeftTitle), lines);
 }
 
 void show() {
@@ -79,9 +95,9 @@ void draw() { messagepage::draw(state.timer); }
 constexpr drune::scenes::SceneObj StoryKeptAside = {.show = show, .hide = hide, .update = update, .draw = draw};
 WENDLE_SCENE(StoryKeptAside)
 
-void tell(std::string file, std::string keptAs, const drune::scenes::SceneObj* next) {
+void tell(std::string file, filebackup::Kept kept, const drune::scenes::SceneObj* next) {
     state.file = std::move(file);
-    state.keptAs = std::move(keptAs);
+    state.kept = std::move(kept);
     state.next = next;
 }
 

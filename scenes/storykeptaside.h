@@ -1,7 +1,9 @@
 // The page that tells the player, once at start, that the save file as the
 // game found it could not be used as it was (it could not be read, or it held
-// damage or had the wrong size), and under which name beside it the file is
-// kept; once the player confirms, the start goes on to the scene it was
+// damage or had the wrong size), and what became of it as the game kept it:
+// the name beside it that now holds it, or, when nothing could be kept, that
+// it is left as it is and why (the folder takes no writes; too many
+// backups). Once the player confirms, the start goes on to the scene it was
 // headed for (the title, after the language select on a first start).
 #pragma once
 
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "drune/scenes.h"
+#include "filebackup.h"
 #include "scenes/messagepage.h"
 
 namespace scenes::storykeptaside {
@@ -25,15 +28,15 @@ struct State {
     int64_t timer = 0;  // +1 each update
     Step step = stStart;
     messagepage::Page page = {};
-    std::string file;    // the save file's path
-    std::string keptAs;  // the path it is kept under
+    std::string file;      // the save file's path
+    filebackup::Kept kept;  // what became of it
     const drune::scenes::SceneObj* next = nullptr;
     bool operator==(const State&) const = default;
 };
 extern State state;
 
-// What the page names, and the scene after it.
-void tell(std::string file, std::string keptAs, const drune::scenes::SceneObj* next);
+// What the page tells, and the scene after it.
+void tell(std::string file, filebackup::Kept kept, const drune::scenes::SceneObj* next);
 
 void moduleInit();
 

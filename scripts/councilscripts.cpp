@@ -33,6 +33,7 @@
 #include "systems/player/scripted.h"
 #include "systems/playerinput.h"
 #include "systems/world.h"
+#include "toasts.h"
 #include "wendle/main.h"
 
 namespace scripts::councilscripts {
@@ -601,7 +602,7 @@ void OutpostFinal_Inside(Coro&) {
         steps::stat("STA_CURRENTSHARDS", savedata::sav.shards);
     }
     savedata::save();
-    savedata::unlockCredits();
+    if (!savedata::unlockCredits()) toasts::showSettingsNotSavedToast();
     ::goToCreditsViaFinalCutscene();
     steps::unlockInput();
 }

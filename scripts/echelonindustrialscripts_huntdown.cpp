@@ -4,6 +4,7 @@
 // lined up beside the hero for their banter; and their surrender, their
 // card, the arena's floor cleared and the lift racing up out of the shaft.
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "actors/huntdowngang/gang.h"
@@ -228,12 +229,16 @@ void HuntdownMiddle(Coro&) {
 
     int32_t p = 0;
     faceTheRow(p);
+    uint32_t up = 0;  // bit i: member i still stands
+    for (int i = 0; i < hg::kMembers; ++i)
+        if (Actor* m = gang[i].get(); m && alive(m)) up |= 1u << i;
     bool standing[hg::kMembers] = {};
-    for (int i = 0, place = 0; i < hg::kMembers; ++i) {
+    for (int i = 0; i < hg::kMembers; ++i) {
         Actor* m = gang[i].get();
         Actor* l = theLift.get();
-        if (!m || !l || !alive(m)) continue;
-        places::gangMemberLinesUpInThePause(m, place++, l, p);
+        const int32_t row = places::gangRowInThePause(up, i);
+        if (!m || !l || row < 0) continue;
+        places::gangMemberLinesUpInThePause(m, row, l, p);
         standing[i] = true;
         steps::wait(16);
     }
@@ -354,8 +359,13 @@ void places::gangMemberArrives(Actor* member, int32_t i) {
     ei::hg::teleportIn(member, {ei::px(kGangArrivals[i]), ei::px(kHuntdownLiftTop - member->body.h)}, ei::hg::gsPuppet);
 }
 
+int32_t places::gangRowInThePause(uint32_t standing, int32_t i) {
+    if (i < 0 || i >= ei::hg::kMembers || !(standing >> i & 1)) return -1;
+    return std::popcount(standing & ((1u << i) - 1));
+}
+
 // In the pause the standing ones line up 80 px from the hero and 40 px
-// apart, i counting those that stand; at the end all three at 60, 100 and
+// apart, i their place in the row; at the end all three at 60, 100 and
 // 140 px: on his right while he stands in the arena's left half, else on
 // his left, facing him. Their tops 32 px over the lift's.
 void places::gangMemberLinesUpInThePause(Actor* member, int32_t i, const Actor* lift, int32_t heroX) {

@@ -127,8 +127,12 @@ void liftRisesIntoTheArena(Actor* lift);
 // onto the risen lift.
 Actor* gangMemberComes(int32_t i);
 void gangMemberArrives(Actor* member, int32_t i);
+// In the fight's pause those still standing (bit i of `standing`: member
+// i) line up in the gang's order: member i's place in the row, -1 when it is
+// down.
+int32_t gangRowInThePause(uint32_t standing, int32_t i);
 // Member i lined up on the lift beside the hero, whose centre is at x, in
-// the fight's pause (i counts those still standing) and at its end.
+// the fight's pause (i its place in the row) and at its end.
 void gangMemberLinesUpInThePause(Actor* member, int32_t i, const Actor* lift, int32_t heroX);
 void gangMemberLinesUpAtTheEnd(Actor* member, int32_t i, const Actor* lift, int32_t heroX);
 

@@ -294,9 +294,7 @@ extern "C" hw::SharedString velmoGetSaveDir() {
         if (gHoldFor) gHoldFor->reg16(hw::reg::SAVE_FOLDER_IN_USE) = inUse ? 1 : 0;
         // Writes cut short by a kill in an earlier run leave their temporary
         // files behind; the folder holds only the game's own files.
-        if (!inUse)
-            if (int removed = velmo::files::removeStaleTemporaries(gSaveDir))
-                SDL_Log("Removed %d unfinished temporary file(s) from %s", removed, gSaveDir.c_str());
+        if (!inUse) velmo::files::removeStaleTemporaries(gSaveDir);
     }
     return velmo::makeSharedString(gSaveDir);
 }

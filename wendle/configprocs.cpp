@@ -6,6 +6,7 @@
 #include "drune/audio/groups.h"
 #include "korri/platform.h"
 #include "savedata.h"
+#include "toasts.h"
 
 namespace configprocs {
 
@@ -135,7 +136,10 @@ void detectConfigChanges() {
     const uint8_t hostFullscreen = korriMem()->videoSettings.fullscreen;
     if (hostFullscreen != opts.fullscreen) {
         opts.fullscreen = hostFullscreen;
-        savedata::saveOptions();
+        // Full screen changes anywhere (the key, a double-click): a save
+        // that does not land is told by a toast, which the title shows as
+        // its line.
+        if (!savedata::saveOptions()) toasts::showSettingsNotSavedToast();
         configChangedLastFrame = true;
     }
 }

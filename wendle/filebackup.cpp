@@ -22,6 +22,12 @@ enum class Copy {
     failed,      // a free name could not be written: the folder takes nothing
 };
 
+// A copy made or found: how, and under which name.
+struct Copied {
+    Copy copy;
+    std::string name;  // kept: where the bytes are
+};
+
 // The backup names of path as they stand: the first that holds `bytes`, when
 // they are given (empty when none does), and the names before it that
 // nothing is at. The runner answers no for a folder (and a link that leads
@@ -51,36 +57,52 @@ Backups lookAt(const std::string& path, const std::string* bytes) {
 
 // Keeps the bytes beside the file under the first free of its backup names,
 // unless one of them already holds the same bytes. A name taken by anything
-// is never written.
-Copy copyAside(const std::string& path, const std::string& bytes) {
+// is never written. A copy counts as made once it is read back whole from
+// its name.
+Copied copyAside(const std::string& path, const std::string& bytes) {
     const Backups backups = lookAt(path, &bytes);
     if (!backups.same.empty()) {
         korri::log("Not backing up " + path + " again: " + backups.same + " holds the same bytes.");
-        return Copy::kept;
+        return {Copy::kept, backups.same};
     }
     for (const std::string& target : backups.free) {
         const auto written = korri::platform::writeFile(target.c_str(), bytes);
         if (written.ok) {
-            korri::log("Backed up " + path + " to " + target);
-            return Copy::kept;
+            const auto back = korri::platform::readFile(target.c_str());
+            if (back.ok && back.text == bytes) {
+                korri::log("Backed up " + path + " to " + target);
+                return {Copy::kept, target};
+            }
+            korri::log("Failed to back up " + path + " to " + target + ": it does not read back as written");
+            return {Copy::failed, {}};
         }
         korri::log("Failed to back up " + path + " to " + target + ": " + written.failure());
         // Taken after all (a folder, a link, or a file made meanwhile): the
         // next name. Any other failure of a free name means the folder takes
         // nothing (read only, or full).
-        if (written.error != EEXIST && written.error != EISDIR) return Copy::failed;
+        if (written.error != EEXIST && written.error != EISDIR) return {Copy::failed, {}};
     }
-    return Copy::noNameFree;
+    return {Copy::noNameFree, {}};
 }
 
-Copy makeBackup(KeptFile& file) {
-    if (file.due == KeptFile::Due::fromBytes) return copyAside(file.path, file.bytes);
-    if (!korri::platform::fileExists(file.path.c_str())) return Copy::kept;  // gone: nothing to keep
+enum class Backup {
+    made,           // kept (copied now, or already held): the file may be written over
+    byTheWriter,    // still unreadable: the writer keeps it aside as the new file takes its place
+    none,           // nothing worth keeping there (gone, or holding nothing)
+    noNameFree,
+    failed,
+};
+
+Backup makeBackup(KeptFile& file) {
+    const auto copied = [](Copy c) {
+        return c == Copy::kept ? Backup::made : c == Copy::noNameFree ? Backup::noNameFree : Backup::failed;
+    };
+    if (file.due == KeptFile::Due::fromBytes) return copied(copyAside(file.path, file.bytes).copy);
+    if (!korri::platform::fileExists(file.path.c_str())) return Backup::none;
     auto read = korri::platform::readFile(file.path.c_str());
-    // Still unreadable: the runner's writer moves it aside whole before the
-    // new file takes its place.
-    if (!read.ok || holdsNothing(read.text)) return Copy::kept;
-    return copyAside(file.path, read.text);
+    if (!read.ok) return Backup::byTheWriter;
+    if (holdsNothing(read.text)) return Backup::none;
+    return copied(copyAside(file.path, read.text).copy);
 }
 
 }  // namespace
@@ -104,35 +126,53 @@ void keepBytes(KeptFile& file, std::string bytes) {
     file.bytes = std::move(bytes);
 }
 
-std::string keptAs(const KeptFile& file) {
-    const Backups backups = lookAt(file.path, file.due == KeptFile::Due::fromBytes ? &file.bytes : nullptr);
-    if (!backups.same.empty()) return backups.same;
-    for (const std::string& name : backups.free) {
-        // A folder there takes no file: the writer passes it too.
-        const korri::platform::FileText read = korri::platform::readFile(name.c_str());
-        if (!read.ok && read.error != EISDIR) return name;
+Kept keepNow(KeptFile& file) {
+    if (file.due != KeptFile::Due::fromBytes) return {};
+    const Copied copied = copyAside(file.path, file.bytes);
+    switch (copied.copy) {
+        case Copy::kept:
+            reset(file, std::move(file.path));
+            return {Kept::Fate::keptAs, copied.name};
+        case Copy::noNameFree:
+            korri::log("No backup name of " + file.path + " is free (all " + std::to_string(hw::kBackupNames) +
+                       " are taken): it is left as it is for now.");
+            return {Kept::Fate::tooManyBackups, {}};
+        case Copy::failed:
+            break;
     }
-    return file.path;
+    return {Kept::Fate::noWrites, {}};
+}
+
+Kept keptByWrite(const korri::platform::FileText& written) {
+    if (written.ok) return written.text.empty() ? Kept{} : Kept{Kept::Fate::keptAs, written.text};
+    return {written.error == EEXIST ? Kept::Fate::tooManyBackups : Kept::Fate::noWrites, {}};
 }
 
 bool mayOverwrite(KeptFile& file) {
     if (file.due == KeptFile::Due::none) return true;
     switch (makeBackup(file)) {
-        case Copy::kept:
-            break;
-        case Copy::noNameFree:
+        case Backup::made:
+        case Backup::none:
+            reset(file, std::move(file.path));
+            return true;
+        case Backup::byTheWriter:
+            return true;  // due until a write lands: a refused one leaves it to be kept still
+        case Backup::noNameFree:
             // Backups alone never stop the game saving: the player is told
             // that this file goes without a copy.
             korri::log("No backup name of " + file.path + " is free (all " + std::to_string(hw::kBackupNames) +
                        " are taken): it is written over without a copy.");
             toasts::showNoBackupToast();
+            return true;
+        case Backup::failed:
             break;
-        case Copy::failed:
-            korri::log("Not overwriting " + file.path + ": it could not be backed up.");
-            return false;
     }
-    reset(file, std::move(file.path));
-    return true;
+    korri::log("Not overwriting " + file.path + ": it could not be backed up.");
+    return false;
+}
+
+void written(KeptFile& file) {
+    if (file.due != KeptFile::Due::none) reset(file, std::move(file.path));
 }
 
 }  // namespace filebackup

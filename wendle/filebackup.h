@@ -54,19 +54,44 @@ korri::platform::FileText read(KeptFile& file);
 // (unless they hold nothing).
 void keepBytes(KeptFile& file, std::string bytes);
 
-// The name the file is kept under beside itself when its backup is made (or,
-// for a file that cannot be read, when the writer moves it aside): the backup
-// name that already holds the bytes due, else the first free one (a folder
-// there counts as taken); the file's own path when none is free.
-std::string keptAs(const KeptFile& file);
+// What became of a file the game could not take as it found it once the
+// game tried to keep it: the name its bytes are under now, beside it, or why
+// nothing could be kept there (the file is then left as it is).
+struct Kept {
+    enum class Fate : uint8_t {
+        notDue,          // nothing was to be kept
+        keptAs,          // `name` holds it: copied, moved or linked there, or found there already
+        noWrites,        // the folder takes no writes (read only, full, no permission)
+        tooManyBackups,  // every one of its backup names is taken by something else
+    };
+    Fate fate = Fate::notDue;
+    std::string name;  // keptAs: the path it is under
+    bool operator==(const Kept&) const = default;
+};
+
+// Makes the copy of the bytes due (keepBytes) now, under the first free of
+// the file's backup names, read back from there; or finds them already under
+// one. Kept, the file is due nothing more; otherwise it stays due and the
+// next write tries again. A file due no copy of its bytes is notDue.
+Kept keepNow(KeptFile& file);
+
+// What a write of the file says became of what stood in its place: the
+// writer keeps a file it cannot read aside itself and answers where (an
+// empty text when it kept nothing); it refuses with EEXIST when every backup
+// name is taken, with the system's reason when the folder takes no writes.
+Kept keptByWrite(const korri::platform::FileText& written);
 
 // Makes the backup that is due, if any, and says whether the file may now be
 // written over. True when the bytes are kept (copied now, or already held
-// under one of the backup names) and when every backup name is taken
+// under one of the backup names), when the file still cannot be read (the
+// runner's writer keeps it aside itself) and when every backup name is taken
 // ("No backup name of <path> is free ...: it is written over without a
 // copy." is logged and the toast shown). False when a free name cannot be
 // written; then "Not overwriting <path>: it could not be backed up." is
-// logged and the caller leaves the file alone. The next call tries again.
+// logged and the caller leaves the file alone. What is not kept yet stays
+// due until a write of the file lands (written): the next call tries again.
 bool mayOverwrite(KeptFile& file);
+// A write of the file landed: nothing of the old one is due any more.
+void written(KeptFile& file);
 
 }  // namespace filebackup

@@ -1,5 +1,6 @@
 #include "gameinput_file.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -159,7 +160,11 @@ void loadGameInputConfig() {
     korri::log("loading " + filePath);
     korri::platform::FileText file = filebackup::read(keptFile());
     if (!file.ok) {
-        korri::log("Failed to load gameinput.ini: " + file.failure());
+        // Not there yet (a first start, or removed by the player) is no failure.
+        if (file.error == ENOENT)
+            korri::log("gameinput.ini is not there yet: the default bindings are used.");
+        else
+            korri::log("Failed to load gameinput.ini: " + file.failure());
         return;
     }
     // The bindings after a syntax error are not read: the file as read is
@@ -192,10 +197,12 @@ std::string gameInputConfigText() {
 bool saveGameInputConfig() {
     if (!filebackup::mayOverwrite(keptFile())) return false;
     const korri::platform::FileText result = korri::platform::writeFile(filePath.c_str(), gameInputConfigText());
-    if (result.ok)
+    if (result.ok) {
+        filebackup::written(keptFile());
         korri::log("Wrote " + filePath);
-    else
+    } else {
         korri::log("Failed to save " + filePath + ": " + result.failure());
+    }
     return result.ok;
 }
 

@@ -28,6 +28,7 @@
 #include "scenes/unlockgbp.h"
 #include "systems/delaydraw.h"
 #include "systems/uibuttons.h"
+#include "toasts.h"
 
 void korriUpdate() {
     korri::utils::prngStep();
@@ -66,14 +67,15 @@ std::string storefrontLanguage() {
 
 // Fresh options in the storefront's language, saved; without a language the
 // game knows, the language select follows. A copy that may not write the
-// save folder saves nothing.
+// save folder saves nothing. A choice that could not be saved is told on the
+// title.
 void chooseLanguage(bool mayWrite) {
     savedata::resetOptions();
     const std::string name = storefrontLanguage();
     const int id = storefrontLanguageId(name);
     if (id >= 0) {
         setLanguage(static_cast<uint8_t>(id));
-        if (mayWrite) savedata::saveOptions();
+        if (mayWrite && !savedata::saveOptions()) toasts::showLanguageNotSavedToast();
     } else {
         unknownLanguage = true;
         korriMem()->services.log("%s%s%s", "Unknown language '", name.c_str(), "'");
@@ -90,21 +92,21 @@ const drune::scenes::SceneObj* usualFirstScene() {
     return &newtitle::NewTitle;
 }
 
-// keptAs: where the save file is kept when it could not be used as found
-// (empty when it was used); a page then says so, in the player's language:
+// kept: what became of the save file when it could not be used as found
+// (notDue when it was used); a page then says so, in the player's language:
 // after the language select when the game does not know it yet.
-const drune::scenes::SceneObj* firstScene(const std::string& keptAs) {
+const drune::scenes::SceneObj* firstScene(const filebackup::Kept& kept) {
     using namespace scenes;
     if (korri::platform::saveFolderInUse()) return &savefolderinuse::SaveFolderInUse;
     if (korriMem()->reg16(hw::reg::MISSION_RETURN) != 0) return &newtitle::NewTitle;
     const drune::scenes::SceneObj* next = usualFirstScene();
-    if (keptAs.empty()) return next;
+    if (kept.fate == filebackup::Kept::Fate::notDue) return next;
     if (next == &langselect::LangSelect) {
-        storykeptaside::tell(savedata::filePath(), keptAs, &newtitle::NewTitle);
+        storykeptaside::tell(savedata::filePath(), kept, &newtitle::NewTitle);
         langselect::langSelectNextScene = &storykeptaside::StoryKeptAside;
         return next;
     }
-    storykeptaside::tell(savedata::filePath(), keptAs, next);
+    storykeptaside::tell(savedata::filePath(), kept, next);
     return &storykeptaside::StoryKeptAside;
 }
 }  // namespace
@@ -164,13 +166,14 @@ void boot() {
     if (!mayWrite)
         korri::log("The save folder is in use by another copy of the game: this copy shows why and closes.");
     savedata::readSaveFile();
-    // Asked before the first write, which keeps the file aside.
-    const std::string keptAs = mayWrite ? savedata::imageKeptAs() : std::string();
+    // An image the game cannot use as it found it is kept aside at once,
+    // before the options may write it again, and the page says where.
+    const filebackup::Kept kept = mayWrite ? savedata::keepImage() : filebackup::Kept{};
     savedata::loadOptions();
     if (!savedata::validateOptions()) chooseLanguage(mayWrite);
     gameinput::loadGameInputConfig();
     configprocs::applyInitialOptions(wasSoftReset);
-    drune::scenes::setScene(firstScene(keptAs));
+    drune::scenes::setScene(firstScene(kept));
     drune::audio::initAudio();
     korri::irq::enable(korri::irq::iiVBlank);
     korri::irq::put(korri::irq::iiVBlank, onVBlank);

@@ -1,5 +1,6 @@
 // The options record and "options.ini".
 #include <algorithm>
+#include <cerrno>
 #include <iterator>
 #include <cstring>
 #include <optional>
@@ -136,9 +137,25 @@ bool validateOptions() {
            opts.crc == optionsChecksum(opts);
 }
 
+bool detail::optionsRecordDamaged(const uint8_t* record) {
+    if (std::all_of(record, record + sizeof(OptionsRecord), [](uint8_t b) { return b == 0; })) return false;
+    OptionsRecord r;
+    std::memcpy(&r, record, sizeof r);
+    return std::memcmp(r.magic, kValidHeader, sizeof r.magic) != 0 || r.crc != optionsChecksum(r);
+}
+
 namespace {
 void logSyntaxError(const korri::inifile::Document& doc) {
     korri::log("Error in " + optionsFilePath() + " at line " + std::to_string(doc.errorLine) + ": " + doc.error);
+}
+
+// A file that is not there yet (a first start, or one the player removed)
+// is no failure: the log says which it is.
+void logNotLoaded(const korri::platform::FileText& read) {
+    if (read.error == ENOENT)
+        korri::log(optionsFilePath() + " is not there yet: the options come from the save file or afresh.");
+    else
+        korri::log("Failed to load " + optionsFilePath() + ": " + read.failure());
 }
 }  // namespace
 
@@ -150,7 +167,7 @@ bool takeOptionsFile() {
     resetOptions();
     auto read = filebackup::read(detail::optionsFile());
     if (!read.ok) {
-        korri::log("Failed to load " + optionsFilePath() + ": " + read.failure());
+        logNotLoaded(read);
         return false;
     }
     const korri::inifile::Document doc = korri::inifile::parse(read.text, korri::inifile::Syntax::freeText);
@@ -181,15 +198,15 @@ void loadOptions() {
         if (takeOptionsFile()) {
             korri::log("The options record in " + filePath() + " " + cause + "; the options are taken from " +
                        optionsFilePath() + ".");
-            if (image == detail::ImageState::read && !korri::platform::saveFolderInUse()) {
+            if (detail::imageIsTheGames() && !korri::platform::saveFolderInUse()) {
                 saveOptions();  // the record is written again from the file
             } else {
                 // An image that is not there is not made at start (a sync may
-                // be about to bring the player's), and one that could not be
-                // read is left alone until the next save (which keeps it
-                // beside the new one), as is the image while another copy of
-                // the game holds the save folder: the record goes into it
-                // with that save.
+                // be about to bring the player's), and one that waits for a
+                // backup that could not be made is left alone until the next
+                // story save, as is the image while another copy of the game
+                // holds the save folder: the record goes into it with that
+                // save.
                 opts.crc = optionsChecksum(opts);
                 std::memcpy(sram() + kOptionsOffset, &opts, sizeof opts);
             }
@@ -203,7 +220,7 @@ void loadOptions() {
     const std::string& path = optionsFilePath();
     auto read = filebackup::read(detail::optionsFile());
     if (!read.ok) {
-        korri::log("Failed to load " + path + ": " + read.failure());
+        logNotLoaded(read);
     } else {
         const korri::inifile::Document doc = korri::inifile::parse(read.text, korri::inifile::Syntax::freeText);
         readFieldsFromTable(doc.topLevel);
@@ -223,23 +240,27 @@ void loadOptions() {
 bool saveOptions() {
     opts.crc = optionsChecksum(opts);
     std::memcpy(sram() + kOptionsOffset, &opts, sizeof opts);
-    const bool imageWritten = writeSaveFile();
+    // An image that is not the game's to write yet (not there, or waiting
+    // for its backup) gets the record with the next story save.
+    const bool imageWritten = !detail::imageIsTheGames() || writeSaveFile();
 
     const std::string& path = optionsFilePath();
     if (!filebackup::mayOverwrite(detail::optionsFile())) return false;
     korri::inifile::Document doc;
     doc.topLevel = writeFieldsToTable();
     auto written = korri::platform::writeFile(path.c_str(), korri::inifile::write(doc));
-    if (written.ok)
+    if (written.ok) {
+        filebackup::written(detail::optionsFile());
         korri::log("Wrote " + path);
-    else
+    } else {
         korri::log("Failed to save " + path + ": " + written.failure());
+    }
     return imageWritten && written.ok;
 }
 
-void unlockCredits() {
+bool unlockCredits() {
     opts.creditsUnlocked[0] = opts.creditsUnlocked[1] = 1;
-    saveOptions();
+    return saveOptions();
 }
 
 uint8_t rumbleScreenFlag() { return opts.gbpScreen; }

@@ -3,6 +3,7 @@
 #include "savedata.h"
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -127,11 +128,17 @@ bool save() {
         isNewGame = false;
     }
     // A save refused or failed is told to the player (the log says why); the
-    // image stays current, and the next save writes it again.
-    const bool written = writeSaveFile();
-    if (!written) toasts::showSaveFailedToast();
+    // image stays current, and the next save writes it again. A file in the
+    // image's place that the writer could neither read nor keep aside, as
+    // every one of its backup names is taken, refuses every save: the
+    // player is told that too many backups are why.
+    const korri::platform::FileText written = detail::writeImage();
+    if (!written.ok) {
+        toasts::showSaveFailedToast();
+        if (written.error == EEXIST) toasts::showNoBackupToast();
+    }
     korri::platform::storeStats();
-    return written;
+    return written.ok;
 }
 
 bool erase(int file) {

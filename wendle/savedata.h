@@ -110,8 +110,11 @@ void giveAnyMissedAchievements();
 void loadOptions();      // options record from save memory, then "options.ini" over it
 bool validateOptions();  // magic and CRC-32 of the options record
 void resetOptions();     // defaults with a fresh magic; does not save
-bool saveOptions();      // CRC, copy into save memory, write the image and "options.ini"
-void unlockCredits();
+// CRC, copy into save memory, write the image (when it is the game's to
+// write: not while it is missing or waits for a backup) and "options.ini".
+// False when a file to be written was not (the caller tells the player).
+bool saveOptions();
+bool unlockCredits();  // the credits row in the options, saved at once: saveOptions's answer
 // Between the options and the top-level keys of "options.ini". Reading logs
 // the keys it refuses and is true when the table gave every option a value
 // the game writes (nothing refused or clamped, nothing missing).

@@ -1,15 +1,17 @@
 // Reading and writing the stored part of the save image.
 //
-// A file that has the wrong size or holds a damaged bank is copied beside
-// itself before the game first writes over it, under the first free of
+// A file that has the wrong size or holds a damaged bank or options record
+// is copied beside itself at start, under the first free of
 // "wendle.sav.bak", "wendle.sav.bak.1" ... unless one of those already holds
 // the same bytes; one that could not be read is kept aside whole by the
-// writer. No backup replaces another, and when every name is taken the file
-// is written over without a copy and the player told (filebackup.h). The
-// game never writes a damaged bank itself, so a backup is only ever made of
-// a file the game did not write. A missing file leaves the image empty: the
-// options then come from "options.ini" when it is there (options.cpp), and
-// nothing is written until the game saves.
+// writer as the image the game starts from takes its place, also at start.
+// No backup replaces another, and when every name is taken the file is left
+// as it is until the next story save, which writes over it without a copy
+// and tells the player (filebackup.h). The game never writes a damaged bank
+// itself, so a backup is only ever made of a file the game did not write. A
+// missing file leaves the image empty: the options then come from
+// "options.ini" when it is there (options.cpp), and nothing is written until
+// the game saves.
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -29,6 +31,8 @@ std::string gOptionsFilePath;
 filebackup::KeptFile gImageFile;
 filebackup::KeptFile gOptionsFile;
 savedata::detail::ImageState gImageState = savedata::detail::ImageState::missing;
+// The game has written "wendle.sav" since the start.
+bool gImageWritten = false;
 
 void buildPaths() {
     filebackup::reset(gImageFile, korri::platform::saveDir() + "/wendle.sav");
@@ -73,9 +77,29 @@ void resetImage() {
     gSram.fill(0);
     buildPaths();
     gImageState = ImageState::missing;
+    gImageWritten = false;
 }
 
 ImageState imageState() { return gImageState; }
+
+bool imageIsTheGames() {
+    return gImageWritten || (gImageState == ImageState::read && gImageFile.due == filebackup::KeptFile::Due::none);
+}
+
+korri::platform::FileText writeImage() {
+    ensurePaths();
+    if (!filebackup::mayOverwrite(gImageFile))
+        return {false, "it could not be backed up", 0};
+    auto written = korri::platform::writeFile(
+        gImageFile.path.c_str(), std::string_view(reinterpret_cast<const char*>(gSram.data()), kFileSize));
+    if (!written.ok) {
+        korri::log("Failed to write " + gImageFile.path + ": " + written.failure());
+        return written;
+    }
+    filebackup::written(gImageFile);
+    gImageWritten = true;
+    return written;
+}
 
 filebackup::KeptFile& optionsFile() {
     ensurePaths();
@@ -130,27 +154,23 @@ void readSaveFile() {
             keep = true;
         }
     }
+    // A damaged options record is the player's too: the image is kept as for
+    // a damaged bank (the options then come from "options.ini" or afresh).
+    if (detail::optionsRecordDamaged(gSram.data() + kOptionsOffset)) {
+        korri::log("The options record is damaged.");
+        keep = true;
+    }
     if (keep) filebackup::keepBytes(gImageFile, std::move(read.text));
     gImageState = detail::ImageState::read;
 }
 
-std::string imageKeptAs() {
+filebackup::Kept keepImage() {
     using detail::ImageState;
-    const bool copied = gImageState == ImageState::read && gImageFile.due == filebackup::KeptFile::Due::fromBytes;
-    if (!copied && gImageState != ImageState::unreadable) return {};
-    return filebackup::keptAs(gImageFile);
+    if (gImageState == ImageState::read) return filebackup::keepNow(gImageFile);
+    if (gImageState != ImageState::unreadable || gImageWritten) return {};
+    return filebackup::keptByWrite(detail::writeImage());
 }
 
-bool writeSaveFile() {
-    ensurePaths();
-    if (!filebackup::mayOverwrite(gImageFile)) return false;
-    auto written = korri::platform::writeFile(
-        gImageFile.path.c_str(), std::string_view(reinterpret_cast<const char*>(gSram.data()), kFileSize));
-    if (!written.ok) {
-        korri::log("Failed to write " + gImageFile.path + ": " + written.failure());
-        return false;
-    }
-    return true;
-}
+bool writeSaveFile() { return detail::writeImage().ok; }
 
 }  // namespace savedata

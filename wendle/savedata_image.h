@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "filebackup.h"
+
 namespace savedata {
 
 inline constexpr size_t kSramSize = 65536;
@@ -37,14 +39,14 @@ void readSaveFile();
 // was not written (the failure is logged).
 bool writeSaveFile();
 
-// When "wendle.sav" as readSaveFile found it could not be used as it was (it
-// could not be read, or it held a damaged bank or had the wrong size), the
-// name it is kept under beside itself: an earlier backup that holds the same
-// bytes, else the first of its backup names that is free (a file that cannot
-// be read is moved there whole, the others are copied there, before the game
-// first writes over it); the file's own name when none is free (it is then
-// left alone). Empty when the file was used as found, or was not there. Ask
-// it before the first write.
-std::string imageKeptAs();
+// When "wendle.sav" as readSaveFile found it could not be used as it was,
+// keeps it aside now and says what became of it (filebackup::Kept): a file
+// read with a damaged bank or options record, or of the wrong size, is
+// copied under the first free of its backup names (or found there already);
+// one that could not be read is kept aside by the runner's writer as the
+// image the game starts from is written in its place. notDue when the file
+// was used as found, or was not there. Called once at start, before the
+// options are read (which may write the image).
+filebackup::Kept keepImage();
 
 }  // namespace savedata

@@ -14,6 +14,20 @@ enum class ImageState { missing, unreadable, read };
 // any pending backup.
 void resetImage();
 ImageState imageState();
+// Whether "wendle.sav" on disk is the game's to write over with an options
+// save: it was used as found, or kept aside, or the game wrote it since the
+// start. Not while it is missing (a sync may be about to bring the player's)
+// nor while it waits for a backup that could not be made: an options save
+// then writes "options.ini" alone, and the record goes into the image with
+// the next story save.
+bool imageIsTheGames();
+// Writes the stored part of the image to "wendle.sav" (its backup first,
+// when one is due): the writer's answer, whose text names where the writer
+// kept what stood in the file's place, when it kept it aside. Logged when it
+// fails; a backup that could not be made refuses it with no reason (0).
+korri::platform::FileText writeImage();
+// Neither a valid options record nor an empty one (zero throughout).
+bool optionsRecordDamaged(const uint8_t* record);
 // "options.ini", with the backup it is due before it is written over.
 filebackup::KeptFile& optionsFile();
 // Range checks of fields that are used as indexes or counts; an

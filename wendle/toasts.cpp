@@ -1,5 +1,6 @@
 #include "toasts.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "drune/translations/translations.h"
@@ -42,7 +43,7 @@ WENDLE_MODULE_STATE(toasts, state)
 
 void showToast(uint32_t duration, const char* text, bool owned, uint8_t tag, uint8_t icon) {
     ToastQueue& q = state.toastQueue;
-    const Toast toast = {text, static_cast<uint16_t>(duration), static_cast<uint8_t>(owned), tag, icon};
+    const Toast toast = {text, static_cast<uint16_t>(duration), static_cast<uint8_t>(owned), tag, icon, 0};
     if (q.count >= kQueueSize) {
         clearSlot(q.entries[q.read]);
         q.read = (q.read + 1) % kQueueSize;
@@ -67,16 +68,28 @@ void showSavingToast(uint16_t duration) {
     showToast(duration, drune::translations::getText(txtSaving), false, kTagOneOff, kSavingIcon);
 }
 
-void showSaveFailedToast() {
-    showToast(kFileNoticeFrames, drune::translations::getText(txtSaveFailed), false, kTagOneOff, 0);
+namespace {
+// A notice of the files: a save, a backup or the settings that did not land.
+void showFileNotice(uint16_t textId) {
+    showToast(kFileNoticeFrames, drune::translations::getText(textId), false, kTagOneOff, 0);
+    ToastQueue& q = state.toastQueue;
+    q.entries[(q.write + kQueueSize - 1) % kQueueSize].lasting = 1;
 }
+}  // namespace
 
-void showNoBackupToast() {
-    showToast(kFileNoticeFrames, drune::translations::getText(txtTooManyBackups), false, kTagOneOff, 0);
-}
+void showSaveFailedToast() { showFileNotice(txtSaveFailed); }
+void showNoBackupToast() { showFileNotice(txtTooManyBackups); }
+void showSettingsNotSavedToast() { showFileNotice(txtSettingsSaveFailed); }
+void showLanguageNotSavedToast() { showFileNotice(txtLanguageNotSaved); }
 
-void showSettingsNotSavedToast() {
-    showToast(kFileNoticeFrames, drune::translations::getText(txtSettingsSaveFailed), false, kTagOneOff, 0);
+void carryOver(const Toast& toast, int64_t framesLeft) {
+    if (!toast.lasting || framesLeft <= 0 || toast.owned) return;
+    ToastQueue& q = state.toastQueue;
+    if (q.count >= kQueueSize) return;  // the queue is full of newer notices: they go first
+    q.read = (q.read + kQueueSize - 1) % kQueueSize;
+    q.entries[q.read] = toast;
+    q.entries[q.read].duration = static_cast<uint16_t>(std::min<int64_t>(framesLeft, toast.duration));
+    q.count += 1;
 }
 
 bool hasScheduledToast() { return state.toastQueue.count != 0; }

@@ -13,6 +13,7 @@ struct Toast {
     uint8_t owned;      // the entry frees its text (malloc'd) when overwritten, dropped or destroyed
     uint8_t tag;        // 1 one-off notices; waiting entries of another equal tag replace each other
     uint8_t icon;       // the HUD's icon beside the text
+    uint8_t lasting;    // shown for its whole time: cut short by the end of its scene, it is carried to the next
     bool operator==(const Toast&) const = default;
 };
 
@@ -57,9 +58,18 @@ void showSaveFailedToast();
 // file the game could not take as it found it is written over without a
 // copy, as every backup name beside it is taken (filebackup.h).
 void showNoBackupToast();
-// "Settings not saved." in the current language, tag 1, no icon: the options
-// changed in the handheld menu could not be written as it closed.
+// "Settings not saved." in the current language, tag 1, no icon: settings
+// changed where no line of their own can say so (the handheld menu closing
+// on the change, the fullscreen key, the credits unlocked at the story's
+// end) could not be written.
 void showSettingsNotSavedToast();
+// "Language not saved." in the current language, tag 1, no icon: the
+// storefront's language, taken at a first start, could not be written.
+void showLanguageNotSavedToast();
+// The notices above (a save, a backup, the settings) are lasting.
+// Puts a lasting toast that the end of its scene cut short back at the front
+// of the queue, with the frames it had left (none left: nothing happens).
+void carryOver(const Toast& toast, int64_t framesLeft);
 bool hasScheduledToast();
 bool isShowingToastBorked();  // always false
 // The HUD takes the oldest toast out; the text's ownership goes with it.

@@ -88,13 +88,17 @@ uint16_t croxIdle(const Npc&) {
     if (savedata::testBit(sav.pickupUsed, kGloves)) return gfx::animNpcCroxGloves;
     return gfx::animNpcCrox;
 }
+// Crox of place 1 waits for the hero after the drill fight: talking to him
+// there is his finding (the trigger at his place plays it too), not his
+// yard's talk, which walks the hero back to the yard.
+constexpr uint8_t kWaitingAfterTheDrill = 1;
+Starter croxTalk(const Npc& n) {
+    if (twoPlayers()) return st::runMpCrox;
+    return n.variant == kWaitingAfterTheDrill ? st::runCompletedLaserDrillAndFoundCrox : st::runTalkToCrox;
+}
 constexpr NpcKind kCrox = {.impl = &CroxImpl, .name = "Crox", .graphic = gfx::gfxNpcCrox, .anim = gfx::animNpcCrox,
                            .bodyW = 32, .bodyH = 32, .bodyX = -16, .bodyY = -16, .spriteX = 0, .spriteY = 1,
-                           .arrowX = 12, .arrowY = -11,
-                           .script = [](const Npc&) -> Starter {
-                               return twoPlayers() ? st::runMpCrox : st::runTalkToCrox;
-                           },
-                           .chooseAnim = croxIdle};
+                           .arrowX = 12, .arrowY = -11, .script = croxTalk, .chooseAnim = croxIdle};
 using CroxP = NpcProcs<NpcOf<kCrox>, kCrox>;
 
 constexpr int64_t kStabFrames = 4, kStabHold = 3;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "actors/shard/shard.h"
 #include "actors/shard/sprites.h"
@@ -237,6 +238,7 @@ void takeToast() {
     showText(t.text, arabic());
     if (t.owned) std::free(const_cast<char*>(t.text));
     label().text = nullptr;  // rendered: the text is not read again
+    hud.onShow = t.lasting ? t : toasts::Toast{};
     if (toasts::instantShowToast) {
         toasts::instantShowToast = false;
         hud.counterPos.y = kShownY;
@@ -262,7 +264,7 @@ void advanceSparkles() {
 }
 
 void update(sys::System*) {
-    if (hud.forceSparkles || sys::pauseVal <= 0) {
+    if (hud.levelShards && (hud.forceSparkles || sys::pauseVal <= 0)) {
         hud.theta += kThetaStep;
         advanceSparkles();
     }
@@ -284,10 +286,14 @@ void update(sys::System*) {
             }
             break;
         case csHidden:
-            if (toasts::toastQueue.count != 0 && !(hud.counterIcon.kind == ikShard && hud.counterTimer == kForever))
+            if (toasts::toastQueue.count != 0 && !(hud.counterIcon.kind == ikShard && hud.counterTimer == kForever)) {
                 takeToast();
+            } else if (hud.balanceWaiting != 0) {
+                showCounter(std::exchange(hud.balanceWaiting, 0));
+            }
             break;
         case csSlidingOut:
+            hud.onShow = {};  // seen whole
             hud.counterPos.y -= next == 2 ? 3 : 2;
             if (hud.counterPos.y < -15) {
                 hud.counterState = csHidden;
@@ -341,6 +347,11 @@ void takeShardPalettes() {
 }
 
 void close(sys::System* s) {
+    // A lasting toast cut short by the end of the scene is seen whole: the
+    // next scene that shows toasts shows it for the time it had left.
+    if (hud.counterState == csSlidingIn || hud.counterState == csShown) toasts::carryOver(hud.onShow, hud.counterTimer);
+    hud.onShow = {};
+    hud.balanceWaiting = 0;
     setIcon(ikNone);
     release(gfx::gfxShard);
     release(gfx::gfxShard);
@@ -396,6 +407,7 @@ void openSystem(int32_t levelId) {
     label().attr2 |= static_cast<uint32_t>(bank) << 16;
     hud.willRedrawCounterText = false;
     hud.forceSparkles = false;
+    hud.levelShards = levelId >= 0;
     sys::addSystem(s);
 }
 
@@ -407,8 +419,18 @@ void counterModuleInit() {
 WENDLE_MODULE(560, actors_shard_counter, counterModuleInit)
 WENDLE_MODULE_STATE(actors_shard_counter, hud)
 
+namespace {
+// A notice of the files on show is seen whole: the balance asked for
+// meanwhile waits, and shows once it has gone (the longest time asked).
+bool balanceWaits(int64_t frames) {
+    if (!hud.onShow.lasting) return false;
+    hud.balanceWaiting = std::max(hud.balanceWaiting, frames);
+    return true;
+}
+}  // namespace
+
 void showCounter(int64_t frames) {
-    if (toasts::currentToastTag == 2 || toasts::currentToastTag == 3) return;
+    if (toasts::currentToastTag == 2 || toasts::currentToastTag == 3 || balanceWaits(frames)) return;
     hud.willRedrawCounterText = true;
     setIcon(ikShard);
     if (hud.counterState == csHidden) hud.counterState = csSlidingIn;
@@ -416,7 +438,7 @@ void showCounter(int64_t frames) {
 }
 
 void counterBalanceChanged(int64_t frames) {
-    if (toasts::currentToastTag == 2 || toasts::currentToastTag == 3) return;
+    if (toasts::currentToastTag == 2 || toasts::currentToastTag == 3 || balanceWaits(frames)) return;
     hud.willRedrawCounterText = true;
     hud.counterTimer = frames;
     setIcon(ikShard);
@@ -447,7 +469,14 @@ uint64_t shardFadeBit() {
 
 void openShardSys(int32_t levelId) { actors::shard::openSystem(levelId); }
 
-void hideCounter() { actors::shard::hud.counterTimer = 1; }
+void hideCounter() {
+    using namespace actors::shard;
+    if (hud.onShow.lasting) {
+        hud.balanceWaiting = 0;  // the notice keeps its time; the balance no longer waits
+        return;
+    }
+    hud.counterTimer = 1;
+}
 
 bool isShowingWeaponText() {
     const uint8_t kind = actors::shard::hud.counterIcon.kind;

@@ -15,6 +15,7 @@
 #include "drune/systems.h"
 #include "drune/types.h"
 #include "korri/kit/oam.h"
+#include "toasts.h"
 
 namespace actors::shard {
 
@@ -63,8 +64,11 @@ struct HudState {
     CounterIcon counterIcon = {};
     char counterBuf[24] = {};
     const char* toastText = nullptr;  // the toast on show, when its text is owned here
+    toasts::Toast onShow = {};        // the toast on show, a lasting one's text kept: carried over at close
+    int64_t balanceWaiting = 0;       // frames of the balance asked for while a lasting toast shows, 0 none
     bool willRedrawCounterText = false;
     bool forceSparkles = false;
+    bool levelShards = true;  // opened for a level: its shards bob and sparkle (the world map's shows toasts alone)
     Sparkle sparkles[kSparkleCount] = {};
     int64_t sparkleNext = 0;
     uint32_t theta = 0;     // the level shards' bobbing angle
@@ -97,7 +101,8 @@ uint64_t shardFadeBit();
 }  // namespace actors::shard
 
 // Opens the counter for a level: shard and sparkle tiles, the level's shard
-// numbering, the label; hidden.
+// numbering, the label; hidden. A level id below 0 opens it for toasts
+// alone (the world map): nothing of the level's shards moves on.
 void openShardSys(int32_t levelId);
 // A shown counter slides out after the next update.
 void hideCounter();

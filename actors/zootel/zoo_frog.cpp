@@ -30,7 +30,12 @@ using drune::types::Body;
 
 constexpr uint16_t kSfxMount = 133;
 
+// On land it is drawn behind the exhibit's glass with the other guests;
+// afloat, over its pool's water, which the level's own layer draws (at the
+// land's priority the water would hide it whole); once a player has drowned,
+// over everything.
 constexpr creature::Kind kShape = {.graphic = gfx::gfxFrog, .priority = 3};
+constexpr int kAfloatPriority = 2, kDrownedPriority = 1;
 
 struct ZooFrog : ZooFrogData {
     static constexpr const ActorImpl* kind = &ZooFrogImpl;
@@ -140,6 +145,13 @@ void stateStep(Actor* a, ZooFrogData& f, bool grounded) {
     }
 }
 
+void setPriority(ZooFrogData& f) {
+    uint32_t& attr2 = f.words.attr2;
+    if ((attr2 & prop::kPriorityMask) == prop::priorityBits(kDrownedPriority)) return;  // it stays so
+    const int priority = mp::mplayerIsDrowning(0) ? kDrownedPriority : f.water == zwIn ? kAfloatPriority : kShape.priority;
+    attr2 = (attr2 & ~prop::kPriorityMask) | prop::priorityBits(priority);
+}
+
 void leaveWater(Actor* a, ZooFrogData& f) {
     f.water = zwLand;
     a->body.h = kLandHeight;
@@ -231,7 +243,7 @@ void update(Actor* a) {
     const world::ColumnHit hit =
         world::intersectWorldVertical(px(static_cast<int32_t>(centreX(a->body))), top, top + 32, world::cfLiquid);
     f.waterLine = (hit.flags & world::cfLiquid) ? hit.y - 1 : kNoWater;
-    if (mp::mplayerIsDrowning(0)) f.words.attr2 = (f.words.attr2 & ~prop::kPriorityMask) | prop::priorityBits(1);
+    setPriority(f);
 }
 
 // Every frame the frame's tiles afresh, the rows under the water line

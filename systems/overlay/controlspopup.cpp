@@ -285,6 +285,7 @@ void adjust(int d) {
         case rkIcons:
             state.currentIconset = static_cast<uint8_t>((state.currentIconset + d) & 7);
             gameinput::setIconset(state.currentIconset, playerIndex());
+            state.bindingsChanged = true;
             copyControllerSheet();
             break;
         case rkRumble: {
@@ -300,9 +301,18 @@ void adjust(int d) {
     state.dirty = true;
 }
 
-void leave() {
-    state.saveFailed = !gameinput::saveGameInputConfig();
+// Writes the bindings file when the bindings are not what it was shown with
+// or last wrote: nothing changed, nothing is written.
+void saveChanges() {
+    std::string text = gameinput::gameInputConfigText();
     state.bindingsChanged = false;
+    if (text == state.bindingsKept) return;
+    state.saveFailed = !gameinput::saveGameInputConfig();
+    if (!state.saveFailed) state.bindingsKept = std::move(text);
+}
+
+void leave() {
+    saveChanges();
     drune::audio::playSound(kBackSound);
     state.popupState = psSlidingOut;
 }
@@ -538,6 +548,7 @@ void show(Proc callback) {
     state.popupState = psStarting;
     state.onComplete = callback;
     state.saveFailed = false;
+    state.bindingsKept = gameinput::gameInputConfigText();
 }
 
 void update() {
@@ -634,10 +645,7 @@ void draw() {
 }
 
 void close() {
-    if (state.bindingsChanged) {
-        state.saveFailed = !gameinput::saveGameInputConfig();
-        state.bindingsChanged = false;
-    }
+    if (state.bindingsChanged) saveChanges();
     releaseResources();
     setDisplay(kDisplayBg0 | kDisplayWin1, false);
     oc::hideButton();

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "drune/labels.h"
 #include "gameinput.h"
@@ -88,6 +89,9 @@ struct State {
     bool resourcesHeld = false;
     // A binding changed since the bindings file was last written.
     bool bindingsChanged = false;
+    // The bindings file's text for the bindings as the popup was shown, or as
+    // it last wrote them: a popup left with nothing changed writes nothing.
+    std::string bindingsKept;
     // The bindings file could not be written as the popup closed.
     bool saveFailed = false;
     bool operator==(const State&) const = default;
@@ -108,7 +112,7 @@ void show(Proc callback);
 void update();
 void draw();
 // Gives everything back and runs a completion still pending. Writes the
-// bindings file first when a binding changed and it was not written yet.
+// bindings file first when the bindings changed and were not written yet.
 void close();
 bool isActive();
 bool isHiding();

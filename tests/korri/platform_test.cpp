@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -66,7 +67,8 @@ TEST_F(Platform, FilesRoundTripThroughTheServices) {
     EXPECT_FALSE(korri::platform::fileExists("options.ini"));
     auto missing = korri::platform::readFile("options.ini");
     EXPECT_FALSE(missing.ok);
-    EXPECT_EQ(missing.text, "cannot open options.ini");
+    EXPECT_EQ(missing.text, "IOError: cannot open: options.ini");
+    EXPECT_EQ(missing.error, ENOENT);
 
     std::string data("a\0b", 3);
     EXPECT_TRUE(korri::platform::writeFile("options.ini", data).ok);

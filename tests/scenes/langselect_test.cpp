@@ -99,6 +99,30 @@ TEST_F(LangSelect, ConfirmStoresTheLanguageThenFadesToTheTitle) {
     }
 }
 
+// A choice the save folder does not take is said under the rows, in the
+// language chosen, and the select stays; up and down do nothing then, and
+// the next confirm goes on to the title with the language chosen.
+TEST_F(LangSelect, AChoiceThatIsNotSavedIsSaidThenTheNextConfirmGoesOn) {
+    bootLangSelect();
+    waitFadeIn();
+    host.failWrite.insert("options.ini");
+    for (int i = 0; i < 5; ++i) press(kDown);  // Japanese
+    press(kConfirm);
+    EXPECT_EQ(getLanguage(), 3);
+    EXPECT_TRUE(ls::vars->notSaved);
+    EXPECT_TRUE(ls::vars->inputEnabled);
+    press(kUp);
+    EXPECT_EQ(row(), 5) << "the choice stands";
+    steps(40);
+    EXPECT_EQ(drune::scenes::currentScene, &ls::LangSelect) << "until the next confirm";
+    const size_t writes = host.writes.size();
+    press(kConfirm);
+    EXPECT_EQ(host.writes.size(), writes) << "not tried again";
+    for (int i = 0; i < 40 && drune::scenes::currentScene == &ls::LangSelect; ++i) step();
+    EXPECT_EQ(drune::scenes::currentScene, &scenes::newtitle::NewTitle);
+    EXPECT_EQ(getLanguage(), 3);
+}
+
 // The keyboard's Return confirms whatever the bindings say.
 TEST_F(LangSelect, ReturnKeyConfirms) {
     bootLangSelect();

@@ -34,6 +34,7 @@
 #include "systems/overlay/missionspopup.h"
 #include "systems/player.h"
 #include "title_fixture.h"
+#include "toasts.h"
 
 namespace {
 
@@ -497,6 +498,8 @@ TEST_F(Title, SettingsThatAreNotWrittenSaySoWhereThePlayerGoesOn) {
     press(kDown);
     press(kConfirm);  // OPTIONS
     ASSERT_TRUE(stepUntil(scenes::newtitle::tsOptions));
+    press(kDown);
+    press(kLeft);  // the flashing changed
     press(kCancel);
     ASSERT_TRUE(stepUntil(scenes::newtitle::tsMenu));
     EXPECT_EQ(title().notice, scenes::newtitle::kNoticeMain);
@@ -508,17 +511,88 @@ TEST_F(Title, SettingsThatAreNotWrittenSaySoWhereThePlayerGoesOn) {
     EXPECT_EQ(title().notice, scenes::newtitle::kNoticeNone);
     for (int i = 0; i < 3; ++i) press(kDown);
     host.failWrite.erase("options.ini");
-    press(kConfirm);  // CONTROLS: the options are saved
+    const size_t written = host.writes.size();
+    press(kConfirm);  // CONTROLS: the options not saved before are saved now
+    EXPECT_EQ(host.writes.size(), written + 1);
     ASSERT_TRUE(stepUntil(scenes::newtitle::tsControls));
     steps(40);
-    press(kCancel);  // the bindings are not
+    press(kRight);   // the rumble switched
+    press(kCancel);  // the bindings are not saved
     ASSERT_TRUE(stepUntil(scenes::newtitle::tsOptions));
     EXPECT_EQ(title().notice, scenes::newtitle::kNoticeOptions);
 
     host.failWrite.clear();
     press(kCancel);
     ASSERT_TRUE(stepUntil(scenes::newtitle::tsMenu));
-    EXPECT_EQ(title().notice, scenes::newtitle::kNoticeNone) << "saved: nothing to tell";
+    EXPECT_EQ(title().notice, scenes::newtitle::kNoticeNone) << "nothing changed since: nothing to tell";
+}
+
+// The options or the controls closed with nothing changed write nothing,
+// so a folder that takes no writes has nothing to tell either; a change
+// made and taken back is no change.
+TEST_F(Title, ListsClosedWithNothingChangedWriteNothing) {
+    bootTitle();
+    toMenu();
+    host.failWrite.insert("wendle.sav");
+    host.failWrite.insert("options.ini");
+    host.failWrite.insert("gameinput.ini");
+    const std::vector<std::string> written = host.writes;
+    press(kDown);
+    press(kConfirm);  // OPTIONS
+    ASSERT_TRUE(stepUntil(scenes::newtitle::tsOptions));
+    press(kDown);
+    press(kLeft);
+    press(kLeft);  // the flashing off and on again
+    press(kDown);
+    press(kDown);
+    press(kConfirm);  // CONTROLS
+    ASSERT_TRUE(stepUntil(scenes::newtitle::tsControls));
+    steps(40);
+    press(kRight);
+    press(kRight);  // the rumble off and on again
+    press(kCancel);
+    ASSERT_TRUE(stepUntil(scenes::newtitle::tsOptions));
+    EXPECT_EQ(title().notice, scenes::newtitle::kNoticeNone);
+    press(kCancel);
+    ASSERT_TRUE(stepUntil(scenes::newtitle::tsMenu));
+    EXPECT_EQ(title().notice, scenes::newtitle::kNoticeNone);
+    EXPECT_EQ(host.writes, written) << "nothing written";
+}
+
+// A notice of the files raised on the title (the fullscreen key's save that
+// did not land) is the title's line over the menu, and under the options
+// when they are up; it stays until a key, as the title's own lines do.
+TEST_F(Title, ANoticeRaisedOnTheTitleIsItsLine) {
+    bootTitle();
+    toMenu();
+    host.failWrite.insert("options.ini");
+    host.mem().videoSettings.fullscreen = 1;  // the runner's fullscreen key
+    steps(2);
+    EXPECT_EQ(title().notice, scenes::newtitle::kNoticeMain);
+    EXPECT_STREQ(title().look.notice.text, drune::translations::getText(txtSettingsSaveFailed));
+    EXPECT_FALSE(toasts::hasScheduledToast()) << "taken by the title";
+    press(kDown);
+    EXPECT_EQ(title().notice, scenes::newtitle::kNoticeNone);
+
+    press(kConfirm);  // OPTIONS
+    ASSERT_TRUE(stepUntil(scenes::newtitle::tsOptions));
+    host.mem().videoSettings.fullscreen = 0;
+    steps(2);
+    EXPECT_EQ(title().notice, scenes::newtitle::kNoticeOptions);
+    EXPECT_STREQ(title().look.notice.text, drune::translations::getText(txtSettingsSaveFailed));
+}
+
+// A first start that takes the storefront's language and cannot save it
+// says so on the title, in that language, over the menu.
+TEST_F(Title, TheStorefrontsLanguageNotSavedIsToldOnTheTitle) {
+    host.storefrontLanguage = "french";
+    host.failWrite.insert("options.ini");
+    wendle::boot();
+    step();
+    toMenu();
+    step();
+    EXPECT_EQ(title().notice, scenes::newtitle::kNoticeMain);
+    EXPECT_STREQ(title().look.notice.text, drune::translations::getText(txtLanguageNotSaved, 1));
 }
 
 TEST_F(Title, OptionsScrollAndWrapOnAFreshPressOnly) {
@@ -808,7 +882,8 @@ TEST_F(Title, OptionalRowsOfTheOptions) {
 }
 
 // CONTROLS: the options fade out, the controls popup comes up with the stat
-// box beside it; once it has slid out the options come back.
+// box beside it; once it has slid out the options come back, the cursor
+// still on CONTROLS (a press down goes on to the row under it).
 TEST_F(Title, ControlsFromTheOptionsAndBack) {
     bootTitle();
     toMenu();
@@ -829,6 +904,9 @@ TEST_F(Title, ControlsFromTheOptionsAndBack) {
     EXPECT_FALSE(title().controlsFromOptions);
     EXPECT_EQ(title().statbox.targetY, scenes::pda::widget_statbox::kHideY);
     EXPECT_EQ(title().menu.count, 10);
+    EXPECT_EQ(title().menu.items[title().menu.selected].textId, txtOptControls) << "the cursor stays on CONTROLS";
+    press(kDown);
+    EXPECT_EQ(title().menu.items[title().menu.selected].textId, txtOptPixelScale);
 }
 
 }  // namespace

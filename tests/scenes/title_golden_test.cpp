@@ -11,7 +11,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "abi/velmo_abi.h"
 #include "game_folder.h"
 #include "read_only_folder.h"
 #include "temp_files.h"
@@ -34,6 +36,14 @@ std::string storyFile() {
     r.friendCount = 12;
     for (uint32_t& t : r.missionBestTimes) t = 0xFFFFFFFFu;
     return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
+// A whole "options.ini" in the language given (its number in the menus).
+std::string wholeOptions(int language) {
+    static const char* const kCodes[8] = {"en", "fr", "es", "ja", "zh", "pt-br", "ar", "de"};
+    return std::string("language=") + kCodes[language] +
+           "\ndifficulty=1\nflashing=true\nfullscreen=false\npixelScale=3\nmusicStyle=0\nmusicVolume=100\n"
+           "soundVolume=70\n";
 }
 
 class Title : public testing::Test {
@@ -222,18 +232,18 @@ TEST_F(Title, SettingsTheFolderRefusesSayTheyWereNotSaved) {
     for (int i = 0; i < 3; ++i) press(SDLK_DOWN);
     press(SDLK_z);  // CONTROLS
     run(60);
+    press(SDLK_RIGHT);  // the rumble switched
     press(SDLK_x);
     run(60);
     shot("title_controls_not_saved");
     EXPECT_EQ(test::readWholeFile("saves/default/options.ini"), options);
 }
 
-// A save file the game cannot use as it finds it is told at the start, on a
-// page that names it and the name it is kept under beside itself, in the
-// player's language (after the language select when the game does not know
-// the language); the title comes after, and the first write keeps the file
-// there: a file with a damaged bank is copied there, one that cannot be read
-// (a folder) is moved there.
+// A save file the game cannot use as it finds it is kept aside at the start
+// and told on a page that names it and the name it is kept under beside
+// itself, in the player's language (after the language select when the game
+// does not know the language); the title comes after. A file with a damaged
+// bank is copied there, one that cannot be read (a folder) is moved there.
 TEST_F(Title, ASaveFileKeptAsideIsToldOnAPageAtStart) {
     namespace fs = std::filesystem;
     const struct {
@@ -244,16 +254,11 @@ TEST_F(Title, ASaveFileKeptAsideIsToldOnAPageAtStart) {
     } cases[] = {{"kept_aside_damaged_en", 0, false, false},  {"kept_aside_damaged_ar", 6, false, false},
                  {"kept_aside_damaged_ja", 3, false, false},  {"kept_aside_unreadable_en", 0, true, false},
                  {"kept_aside_unreadable_zh", 4, true, true}};
-    static const char* const kCodes[8] = {"en", "fr", "es", "ja", "zh", "pt-br", "ar", "de"};
     const std::string image = "saves/default/wendle.sav", backup = "saves/default/wendle.sav.bak";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         start(false, c.language, true, [&] {
-            if (c.optionsFile)
-                test::writeWholeFile("saves/default/options.ini",
-                                     std::string("language=") + kCodes[c.language] +
-                                         "\ndifficulty=1\nflashing=true\nfullscreen=false\npixelScale=3\n"
-                                         "musicStyle=0\nmusicVolume=100\nsoundVolume=70\n");
+            if (c.optionsFile) test::writeWholeFile("saves/default/options.ini", wholeOptions(c.language));
             if (c.unreadable) {
                 fs::remove(image);
                 fs::create_directory(image);
@@ -274,7 +279,7 @@ TEST_F(Title, ASaveFileKeptAsideIsToldOnAPageAtStart) {
         press(SDLK_z);
         run(90);
         if (c.language == 0 && !c.unreadable) shot("kept_aside_then_title");
-        // The options, closed: the image written, the file kept as the page said.
+        // The options, closed: the file is where the page said.
         press(SDLK_RETURN);
         run(85);
         press(SDLK_DOWN);
@@ -286,6 +291,78 @@ TEST_F(Title, ASaveFileKeptAsideIsToldOnAPageAtStart) {
             EXPECT_TRUE(fs::is_directory(backup)) << "the folder is moved to " << backup;
         else
             EXPECT_TRUE(test::readWholeFile(backup) == found) << backup << " holds the file as it was found";
+        session_.reset();
+        folder_.reset();
+    }
+}
+
+// What the page says when the file is kept as a link (the save file a link
+// to a file the game cannot read, outside the folder: the link is kept
+// aside) and when nothing could be kept (an odd image with every backup
+// name taken: left as it is), in English, Japanese and Arabic. The disk
+// holds what the page said once the title comes.
+TEST_F(Title, ThePageSaysWhatBecameOfTheFile) {
+    namespace fs = std::filesystem;
+    const std::string image = "saves/default/wendle.sav";
+    test::TempDir elsewhere;
+    const std::string outside = elsewhere.path + "/a synced save";
+    const std::string large(70000, 'L');
+    const struct {
+        const char* name;
+        int language;
+        bool link;  // else every backup name taken
+    } cases[] = {{"kept_aside_link_en", 0, true},        {"kept_aside_link_ja", 3, true},
+                 {"kept_aside_link_ar", 6, true},        {"left_too_many_backups_en", 0, false},
+                 {"left_too_many_backups_ja", 3, false}, {"left_too_many_backups_ar", 6, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string found;
+        start(false, c.language, true, [&] {
+            if (c.link) {
+                // The options then come from a whole "options.ini".
+                test::writeWholeFile("saves/default/options.ini", wholeOptions(c.language));
+                test::writeWholeFile(outside, large);
+                fs::remove(image);
+                fs::create_symlink(outside, image);
+                return;
+            }
+            found = test::readWholeFile(image) + "z";  // a byte too long
+            test::writeWholeFile(image, found);
+            for (int n = 0; n < hw::kBackupNames; ++n)
+                test::writeWholeFile(hw::backupPath(image, n), "backup " + std::to_string(n));
+        });
+        run(60);
+        shot(c.name);
+        press(SDLK_z);
+        run(90);
+        if (c.link) {
+            EXPECT_TRUE(fs::is_symlink(image + ".bak")) << "the link is kept aside";
+            EXPECT_TRUE(test::readWholeFile(image + ".bak") == large);
+            EXPECT_FALSE(fs::is_symlink(image));
+        } else {
+            EXPECT_TRUE(test::readWholeFile(image) == found) << "left as it is";
+        }
+        session_.reset();
+        folder_.reset();
+    }
+}
+
+// A first start on a save folder that takes no writes: the language chosen
+// could not be saved, and the select says so in that language; the next
+// confirm goes on to the title.
+TEST_F(Title, TheLanguageSelectSaysAChoiceNotSaved) {
+    for (const auto& [downs, name] : {std::pair{0, "langselect_not_saved_en"}, std::pair{7, "langselect_not_saved_ar"}}) {
+        SCOPED_TRACE(name);
+        start(true);
+        test::ReadOnlyFolder readOnly;
+        run(30);
+        for (int i = 0; i < downs; ++i) press(SDLK_DOWN);
+        press(SDLK_z);
+        run(10);
+        shot(name);
+        press(SDLK_z);
+        run(60);
+        if (downs == 7) shot("title_arabic_fading_in");  // as after a choice that was saved
         session_.reset();
         folder_.reset();
     }

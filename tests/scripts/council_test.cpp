@@ -20,6 +20,7 @@
 #include "systems/beamburst.h"
 #include "systems/debris.h"
 #include "systems/world.h"
+#include "toasts.h"
 #include "wendle/main.h"
 
 namespace {
@@ -218,7 +219,8 @@ TEST_F(Council, TheFinalChapterCrashLandsAtThePicnic) {
 
 // The closing talk ends the campaign: the story state, the ability set, the
 // shards of the core beast's fall, pickup 121 used (added once), the save,
-// the credits; the achievement and stat only in the main campaign.
+// the credits; the achievement and stat only in the main campaign. Credits
+// the folder does not take are told (a toast, which the title shows).
 TEST_F(Council, TheClosingTalkEndsTheCampaign) {
     struct Case {
         const char* what;
@@ -226,14 +228,18 @@ TEST_F(Council, TheClosingTalkEndsTheCampaign) {
         uint32_t keptShards;
         bool holdsPickup;
         std::vector<std::string> storefront;
+        bool creditsRefused = false;  // the folder takes no options
     };
     const Case cases[] = {
         {"main campaign, rich", 0, 12345, false, {"ACH_PROGRESS_SHARDSFORACCESSCARD", "STA_CURRENTSHARDS=12345"}},
         {"main campaign, poorer", 1, 9999, true, {"STA_CURRENTSHARDS=9999"}},
         {"another mode", 3, 12345, false, {}},
+        {"the credits not saved", 2, 100, false, {"STA_CURRENTSHARDS=100"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        host.failWrite.clear();
+        if (c.creditsRefused) host.failWrite.insert("options.ini");
         enterLevelPoint(kObservatory, [&c] {
             savedata::sav.shards = 777;
             savedata::sav.confiscatedShards = c.keptShards;
@@ -259,6 +265,12 @@ TEST_F(Council, TheClosingTalkEndsTheCampaign) {
         EXPECT_EQ(sent, c.storefront);
         EXPECT_GT(host.writes.size(), writes) << "saved";
         EXPECT_EQ(savedata::opts.creditsUnlocked[0], 1);
+        std::vector<std::string> told;
+        for (int64_t i = 0; i < toasts::toastQueue.count; ++i) {
+            const toasts::Toast& t = toasts::toastQueue.entries[(toasts::toastQueue.read + i) % toasts::kQueueSize];
+            if (t.lasting) told.emplace_back(t.text);
+        }
+        EXPECT_EQ(told, c.creditsRefused ? std::vector<std::string>{"Settings not saved."} : std::vector<std::string>{});
         EXPECT_GE(framesUntil([] { return drune::scenes::currentScene == &scenes::cutscene_carnival::Cutscene_Carnival; },
                               10),
                   0);

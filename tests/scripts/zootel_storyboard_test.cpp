@@ -4,6 +4,11 @@
 // flying over; a walk through the first floor's exhibits with the zookeeper
 // following and talking about each room's guests; the empty aquarium and
 // the world map showing the fishing basin. Golden pictures at chosen frames.
+// And the caught frog seen afloat in its pool.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 #include "tests/scripts/region_storyboard.h"
 
 namespace {
@@ -13,6 +18,37 @@ using regionboard::kStill;
 using regionboard::pressesEvery;
 
 void play(const Board& b) { regionboard::play(b, "ZOOTEL_STORYBOARD_DUMP"); }
+
+// The frame of a place after that many frames, without keys.
+harness::Picture shotAt(const char* scene, int frames) {
+    test::GameFolder folder(WENDLE_DIST_DIR);
+    setenv("WENDLE_STORY_SCENE", scene, 1);
+    harness::Session session(PROBE_MODULE);
+    session.run(frames);
+    unsetenv("WENDLE_STORY_SCENE");
+    return session.picture();
+}
+
+// The marsh pool under the glass walk, the hero on the walk: with a frog
+// caught the frog floats there and is seen, the picture differs from the
+// same place with another species caught in a frog's picture above its water
+// line (drawn behind the level's layer, as the other guests are, the water
+// hid it whole).
+TEST(ZootelStoryboard, TheCaughtFrogIsSeenInItsPool) {
+    constexpr int kFrames = 110;
+    const harness::Picture with = shotAt("frog", kFrames), without = shotAt("nofrog", kFrames);
+    int differ = 0, left = 320, right = -1, top = 180, bottom = -1;
+    for (int y = 0; y < with.height; ++y)
+        for (int x = 0; x < with.width; ++x) {
+            if (with.at(x, y) == without.at(x, y)) continue;
+            ++differ;
+            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    if (const char* dump = std::getenv("ZOOTEL_STORYBOARD_DUMP")) harness::writePng(std::string(dump) + "/frog_pool.png", with);
+    EXPECT_GE(differ, 100) << "the frog's pixels on the screen";
+    EXPECT_LE(right - left, 32) << "within the frog's sprite: " << left << ".." << right;
+    EXPECT_LE(bottom - top, 24) << "its rows above the water line: " << top << ".." << bottom;
+}
 
 TEST(ZootelStoryboard, TheBellhopSellsTheChip) {
     play({"sale", 700, kStill,

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+
+#include "velmo/files.h"
+#include "velmo/files/keep_aside.h"
+#include "velmo/shared_string.h"
 
 namespace test {
 namespace {
@@ -14,44 +15,47 @@ namespace {
 FakeHost* gHost = nullptr;
 constexpr const char* kMemorySaveDir = "saves/test/";
 
-hw::SharedString makeString(const std::string& text) {
-    auto* payload = static_cast<hw::SharedStringPayload*>(std::malloc(sizeof(int64_t) + text.size() + 1));
-    payload->capacity = static_cast<int64_t>(text.size());
-    std::memcpy(payload->data, text.data(), text.size());
-    payload->data[text.size()] = '\0';
-    return {static_cast<int64_t>(text.size()), payload};
-}
-
-hw::FileResult makeResult(bool ok, const std::string& text) {
-    hw::FileResult r{};
-    r.ok = ok ? 1 : 0;
-    r.text = makeString(text);
-    return r;
-}
+hw::SharedString makeString(const std::string& text) { return velmo::makeSharedString(text); }
 
 std::string nameOf(const char* path) { return std::filesystem::path(path).filename().string(); }
 
-std::string readDiskFile(const std::filesystem::path& path, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::ostringstream bytes;
-    if (ok) bytes << in.rdbuf();
-    return bytes.str();
+// The failures the host is asked for, met by the runner's own file services
+// at the step where the system would give them: a read error (EIO) of the
+// names in failRead, and failWriteError of those in failWrite, when their
+// temporary file is made (a folder that takes no writes) or filled (a full
+// disk). A hook a test has set meets the rest.
+velmo::files::FailureHook gOuterHook = nullptr;
+
+// Whether a write fails with `error` as the new file is filled (a full disk),
+// else as it is made (a folder that takes no writes).
+bool failsWhileFilling(int error) { return error == ENOSPC || error == EDQUOT || error == EIO; }
+
+int injectedFailure(velmo::files::FileStep step, const char* path) {
+    using velmo::files::FileStep;
+    const std::string name = nameOf(path);
+    if (step == FileStep::read && gHost->failRead.count(name)) return EIO;
+    const int error = gHost->failWriteError;
+    if (step == (failsWhileFilling(error) ? FileStep::write : FileStep::create) && gHost->failWrite.count(name))
+        return error;
+    return gOuterHook ? gOuterHook(step, path) : 0;
 }
 
-// Written whole to a temporary file, then renamed over the target.
-hw::FileResult writeDiskFile(const char* path, const hw::SharedString* data) {
-    const std::string temp = std::string(path) + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return makeResult(false, "cannot create");
-        out.write(data->payload ? data->payload->data : "", data->length);
-        if (!out) return makeResult(false, "cannot write");
+// The runner's file services with the host's failures, for a host on disk.
+struct WithInjectedFailures {
+    WithInjectedFailures() {
+        gOuterHook = velmo::files::failureHook();
+        velmo::files::setFailureHook(injectedFailure);
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) return makeResult(false, ec.message());
-    return makeResult(true, "");
+    ~WithInjectedFailures() { velmo::files::setFailureHook(gOuterHook); }
+    WithInjectedFailures(const WithInjectedFailures&) = delete;
+    WithInjectedFailures& operator=(const WithInjectedFailures&) = delete;
+};
+
+// A write the host refuses in memory, as the runner's writer gives it.
+hw::FileResult refusedWrite(const char* path) {
+    const int error = gHost->failWriteError;
+    return velmo::files::ioError(
+        failsWhileFilling(error) ? std::string(velmo::files::kCannotWrite) : velmo::files::cannotOpen(path), error);
 }
 
 extern "C" {
@@ -79,54 +83,27 @@ void fakeDma(hw::DmaChannel*, ...) { ++gHost->stopDmaCalls; }
 void fakeStartDma(hw::DmaChannel*, ...) { ++gHost->startDmaCalls; }
 double fakePerfTimer() { return gHost->perfTime; }
 hw::FileResult fakeReadFile(const char* path) {
-    if (gHost->failRead.count(nameOf(path))) return makeResult(false, "read refused");
-    if (gHost->dir.empty()) {
-        auto it = gHost->files.find(path);
-        if (it == gHost->files.end()) return makeResult(false, std::string("cannot open ") + path);
-        return makeResult(true, it->second);
-    }
-    bool ok = false;
-    const std::string bytes = readDiskFile(path, ok);
-    return ok ? makeResult(true, bytes) : makeResult(false, "cannot open");
+    if (gHost->dir.empty()) return velmo::files::memoryRead(gHost->files, path, gHost->failRead.count(nameOf(path)) != 0);
+    const WithInjectedFailures failures;
+    return velmoReadFile(path);
 }
-// As the runner's writer does: what stands in a save folder file's place and
-// cannot be read (its name refused by failRead, or larger than the read
-// limit) is moved to the first free of its backup names.
-void moveAsideWhatCannotBeRead(const char* path) {
-    if (!hw::isSaveFolderFile(path)) return;
-    const bool onDisk = !gHost->dir.empty();
-    const auto there = [&](const std::string& p) { return onDisk ? std::filesystem::exists(p) : gHost->files.count(p) != 0; };
-    if (!there(path)) return;
-    const size_t size = onDisk ? std::filesystem::file_size(path) : gHost->files[path].size();
-    if (!gHost->failRead.count(nameOf(path)) && size <= static_cast<size_t>(hw::readLimit(path))) return;
-    for (int n = 0; n < hw::kBackupNames; ++n) {
-        const std::string aside = hw::backupPath(path, n);
-        if (there(aside)) continue;
-        if (onDisk) {
-            std::filesystem::rename(path, aside);
-        } else {
-            gHost->files[aside] = std::move(gHost->files[path]);
-            gHost->files.erase(path);
-        }
-        return;
-    }
-}
-
 hw::FileResult fakeWriteFile(const char* path, const hw::SharedString* data) {
-    if (gHost->failWrite.count(nameOf(path))) return makeResult(false, "disk full");
-    moveAsideWhatCannotBeRead(path);
-    if (gHost->dir.empty()) {
-        gHost->files[path] = std::string(data->payload ? data->payload->data : "", static_cast<size_t>(data->length));
+    const std::string_view bytes = data ? velmo::view(*data) : std::string_view{};
+    hw::FileResult written{};
+    if (!gHost->dir.empty()) {
+        const WithInjectedFailures failures;
+        written = velmoWriteFile(path, data);
+    } else if (gHost->failWrite.count(nameOf(path))) {
+        written = refusedWrite(path);
     } else {
-        hw::FileResult written = writeDiskFile(path, data);
-        if (!written.ok) return written;
-        std::free(written.text.payload);
+        written = velmo::files::memoryWrite(gHost->files, path, bytes,
+                                            [](const std::string& p) { return gHost->failRead.count(nameOf(p.c_str())) != 0; });
     }
-    gHost->writes.push_back(nameOf(path));
-    return makeResult(true, "");
+    if (written.ok) gHost->writes.push_back(nameOf(path));
+    return written;
 }
 bool fakeFileExists(const char* path) {
-    return gHost->dir.empty() ? gHost->files.count(path) != 0 : std::filesystem::exists(path);
+    return gHost->dir.empty() ? gHost->files.count(path) != 0 : velmoFileExists(path);
 }
 hw::SharedString fakeGetEnv(const char* name) {
     gHost->envRequests.emplace_back(name);

@@ -1,8 +1,10 @@
 // A shared block with a service table of test doubles, for driving the game
-// code in-process (or a loaded module) without the runner. Files live in
-// memory, or in a temporary folder that serves as the save folder.
+// code in-process (or a loaded module) without the runner's window and loop.
+// Files live in memory, or in a temporary folder that serves as the save
+// folder (served there by the runner's own file services).
 #pragma once
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -48,11 +50,22 @@ struct FakeHost {
     std::map<std::string, std::string> env;
     std::map<std::string, std::string> files;  // by path, when in memory
     std::filesystem::path dir;                 // the temporary folder, when on disk
-    // File names whose read fails; a write moves such a file of the save
-    // folder aside first, as the runner's writer does with what it cannot
-    // read (and with what is larger than the read limit).
+    // The files answer as the runner's file services do: on disk they are
+    // the runner's own (velmo/files.h), in memory they follow its rule
+    // (velmo/files/keep_aside.h). What stands at a file of the save folder
+    // and cannot be read is kept under the first free of its backup names,
+    // the write answering with that name, or refused (EEXIST) when every
+    // name is taken; failures carry the system's reason.
+    //
+    // File names whose read fails (EIO); a write keeps such a file of the
+    // save folder aside, as the runner's writer does with what it cannot
+    // read.
     std::set<std::string> failRead;
-    std::set<std::string> failWrite;  // file names whose write fails
+    // File names whose write fails with failWriteError: ENOSPC (a full disk,
+    // as the new file is filled), or EROFS, EACCES ... (a folder that takes
+    // no writes, as the new file is made).
+    std::set<std::string> failWrite;
+    int failWriteError = ENOSPC;
     std::string storefrontLanguage;
 
     explicit FakeHost(HostFiles where = HostFiles::inMemory);

@@ -14,6 +14,7 @@
 #include <limits>
 #include <memory>
 
+#include "file_services.h"
 #include "folder_holder.h"
 #include "temp_files.h"
 #include "velmo/files.h"
@@ -263,19 +264,27 @@ TEST_F(Storefront, WithoutAnyFolderTheDefaultFolderIsCreated) {
     EXPECT_TRUE(fs::is_directory("saves/default"));
 }
 
-// Only the writer's own: a player's or a sync tool's file of a like name
-// stays.
+// Only the writer's own, left by a write a kill cut short: a player's or a
+// sync tool's file of a like name stays, however old.
 TEST_F(Storefront, ChoosingTheSaveFolderSweepsItsAbandonedTemporaryFiles) {
     fs::create_directories("saves/default");
     test::writeWholeFile("saves/default/wendle.sav", "image");
-    test::writeWholeFile("saves/default/wendle.sav.tmp", "half an image");
-    test::writeWholeFile("saves/default/notes.tmp", "a player's notes");
-    test::writeWholeFile("saves/default/.syncthing.wendle.sav.tmp", "a sync tool's copy");
+    filetest::writeKilledAt("saves/default/wendle.sav", "half an image", {}, velmo::files::FileStep::write);
+    ASSERT_TRUE(fs::exists("saves/default/wendle.sav.tmp"));
+    const std::set<std::string> players{"notes.tmp", ".syncthing.wendle.sav.tmp", "wendle.sav.tmp-backup",
+                                        "options.ini.tmp-before"};
+    for (const std::string& name : players) {
+        test::writeWholeFile("saves/default/" + name, "a player's file");
+        const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        ::utimensat(AT_FDCWD, ("saves/default/" + name).c_str(), anHourAgo, 0);
+    }
     test::writeWholeFile("saves/other.tmp", "not in the save folder");
     velmo::storefront::initSteam();
     EXPECT_EQ(saveDir(), "saves/default");
-    EXPECT_EQ(test::namesIn("saves/default"),
-              (std::set<std::string>{"wendle.sav", "notes.tmp", ".syncthing.wendle.sav.tmp"}));
+    std::set<std::string> expected = players;
+    expected.insert("wendle.sav");
+    EXPECT_EQ(test::namesIn("saves/default"), expected);
+    EXPECT_EQ(test::readWholeFile("saves/default/wendle.sav"), "image");
     EXPECT_TRUE(fs::exists("saves/other.tmp"));
     EXPECT_NE(std::find(gLines.begin(), gLines.end(),
                         "Removed 1 unfinished temporary file(s) from saves/default"),
@@ -288,7 +297,8 @@ TEST_F(Storefront, ChoosingTheSaveFolderSweepsItsAbandonedTemporaryFiles) {
 // block's word; when the other copy is gone, it holds the folder itself.
 TEST_F(Storefront, ARunnerHoldsItsSaveFolderOrSaysItIsInUse) {
     fs::create_directories("saves/default");
-    test::writeWholeFile("saves/default/wendle.sav.tmp", "a write of the other copy");
+    filetest::writeKilledAt("saves/default/wendle.sav", "a write of the other copy", {},
+                            velmo::files::FileStep::rename);
     test::FolderHolder other("saves/default");
     ASSERT_TRUE(other.holds);
     const auto owned = std::make_unique<hw::SharedHardwareBlock>();

@@ -335,7 +335,8 @@ TEST_F(BindingsFileTest, AByteOrderMarkIsSkipped) {
 TEST_F(BindingsFileTest, AMissingFileKeepsTheDefaults) {
     host.files.erase(kPath);
     loadGameInputConfig();
-    EXPECT_EQ(host.logs, (std::vector<std::string>{"loading " + kPath, "Failed to load gameinput.ini: cannot open " + kPath}));
+    EXPECT_EQ(host.logs, (std::vector<std::string>{"loading " + kPath,
+                                                   "gameinput.ini is not there yet: the default bindings are used."}));
     saveGameInputConfig();
     EXPECT_EQ(host.files[kPath], kDefaultFile);
 }

@@ -101,6 +101,7 @@ TEST(OptionRows, AppliesReachTheRunner) {
     savetest::Host host;
     savetest::bootOptions();
     test::FakeHost& state = host;
+    const size_t written = state.writes.size();  // the first start's
 
     opts.pixelScale = 6;
     EXPECT_FALSE(configProcs[rowPixelScale].inc());
@@ -130,7 +131,7 @@ TEST(OptionRows, AppliesReachTheRunner) {
     EXPECT_EQ(drune::audio::musicStyleId, opts.musicStyle);
     EXPECT_EQ(restarts, 1);
     configprocs::setSongRestart(nullptr);
-    EXPECT_TRUE(state.writes.size() == 2) << "stepping and applying save nothing";
+    EXPECT_TRUE(state.writes.size() == written) << "stepping and applying save nothing";
 }
 
 TEST(OptionRows, VideoSettingsWaitForTheWindow) {
@@ -189,6 +190,7 @@ TEST(InitialOptions, UnreadableTenfootWordIsFatal) {
 TEST(FullscreenKey, RunnerToggleComesBackIntoBothFiles) {
     savetest::Host host;
     savetest::bootOptions();
+    ASSERT_TRUE(savedata::writeSaveFile());  // a player with an image
     configprocs::applyInitialOptions(false);
     configprocs::detectConfigChanges();
     EXPECT_FALSE(configprocs::configChangedLastFrame);

@@ -28,6 +28,7 @@ uint32_t markerOf(int file) {
 // and 10f + 1 (newer, in bank 1).
 std::string playedImage(savetest::Host& host) {
     savetest::bootOptions();
+    EXPECT_TRUE(savedata::writeSaveFile());  // the image with the options record
     std::string image = host.read("wendle.sav");
     for (int f = 0; f < 5; ++f) {
         putBank(image, f, 0, validBank(1, 10 * f));
@@ -134,13 +135,13 @@ TEST(SaveFaults, ALongerFileKeepsItsFilesAndIsBackedUpWhole) {
 
 // A file larger than the handheld's whole save memory is no image at all: it
 // is refused without being read, the options come from "options.ini", and
-// the file, which cannot be read to be copied, is kept whole beside the image
-// the next save writes (the writer moves it aside).
-TEST(SaveFaults, AFileFarTooLargeIsRefusedAndKeptBesideTheNextImage) {
+// the file, which cannot be read to be copied, is kept whole at start beside
+// the image the game starts from, which takes its place (the writer moves it
+// aside).
+TEST(SaveFaults, AFileFarTooLargeIsRefusedAndKeptAsideAtStart) {
     savetest::Host host;
     const std::string original = playedImage(host) + std::string(65536 + 1 - savedata::kFileSize, 'z');
     host.write("wendle.sav", original);
-    const std::string optionsText = host.read("options.ini");
     host.clearLog();
     savetest::bootOptions();
     savedata::check();
@@ -149,47 +150,56 @@ TEST(SaveFaults, AFileFarTooLargeIsRefusedAndKeptBesideTheNextImage) {
     EXPECT_FALSE(host.loggedContaining("Size mismatch"));
     for (int f = 0; f < 5; ++f) EXPECT_EQ(savedata::lastSlot[f], 0xFFFF) << f;
     EXPECT_TRUE(savedata::validateOptions());
-    EXPECT_EQ(host.read("wendle.sav"), original) << "the start writes nothing";
-    EXPECT_EQ(host.read("options.ini"), optionsText);
+    EXPECT_TRUE(host.read("wendle.sav.bak") == original) << "kept aside at start";
+    EXPECT_EQ(host.read("wendle.sav").size(), savedata::kFileSize);
 
     savedata::opts.musicVolume = 5;
     EXPECT_TRUE(savedata::saveOptions());
-    EXPECT_EQ(host.read("wendle.sav.bak"), original);
-    EXPECT_EQ(host.read("wendle.sav").size(), savedata::kFileSize);
+    EXPECT_TRUE(host.read("wendle.sav.bak") == original);
     EXPECT_NE(host.read("options.ini").find("musicVolume=5\n"), std::string::npos);
+    EXPECT_FALSE(host.exists("wendle.sav.bak.1"));
 }
 
-// A file that cannot be read when the game starts is moved aside whole by the
-// first save; one read again since is copied as any other.
-TEST(SaveFaults, AnUnreadableFileIsKeptBesideTheNextSave) {
+// A file that cannot be read when the game starts is kept aside whole at
+// start. One that the folder did not let the start keep, and that is read
+// again by the next save, is copied as any other by that save.
+TEST(SaveFaults, AnUnreadableFileIsKeptAsideAtStartOrByTheNextSave) {
     for (const bool readableAgain : {false, true}) {
-        SCOPED_TRACE(readableAgain ? "readable again by the save" : "still unreadable");
+        SCOPED_TRACE(readableAgain ? "the start refused, readable again by the save" : "kept at start");
         savetest::Host host;
         const std::string original = playedImage(host);
         host.write("wendle.sav", original);
         host.clearLog();
         host.failRead = {"wendle.sav"};
+        if (readableAgain) host.failWrite = {"wendle.sav"};
         const std::string sav = host.path("wendle.sav").string();
 
-        const std::string optionsText = host.read("options.ini");
-        savetest::bootOptions();  // the options come from "options.ini"; nothing is written
+        // The start, step by step: the read fails; once the start has kept
+        // the file aside, what stands at its name is the game's own image
+        // (the host's failures go by name).
+        savedata::moduleInit();
+        savedata::readSaveFile();
+        savedata::keepImage();
+        host.failRead.clear();
+        host.failWrite.clear();
+        savedata::loadOptions();  // the options come from "options.ini"
         savedata::check();
-        EXPECT_TRUE(host.logged("Failed to read " + sav + ": read refused"));
+        EXPECT_TRUE(host.logged("Failed to read " + sav + ": IOError: cannot read from file (Input/output error)"));
         EXPECT_TRUE(host.logged("The options record in " + sav + " could not be read; the options are taken from " +
                                 host.path("options.ini").string() + "."));
         for (int f = 0; f < 5; ++f) EXPECT_EQ(savedata::lastSlot[f], 0xFFFF);
         EXPECT_TRUE(savedata::validateOptions());
-        EXPECT_EQ(host.read("wendle.sav"), original);
-        EXPECT_EQ(host.read("options.ini"), optionsText);
+        EXPECT_EQ(host.read("wendle.sav") == original, readableAgain);
+        EXPECT_EQ(host.read("wendle.sav.bak") == original, !readableAgain);
 
-        if (readableAgain) host.failRead.clear();
         savedata::activeSavFileIndex = 0;
         savedata::reset(false);
         EXPECT_TRUE(savedata::save());
-        EXPECT_EQ(host.read("wendle.sav.bak"), original);
+        EXPECT_TRUE(host.read("wendle.sav.bak") == original);
         EXPECT_NE(host.read("wendle.sav"), original);
         EXPECT_EQ(host.logged("Backed up " + sav + " to " + sav + ".bak"), readableAgain);
         EXPECT_FALSE(host.loggedContaining("Not overwriting"));
+        EXPECT_FALSE(host.exists("wendle.sav.bak.1"));
     }
 }
 
@@ -200,16 +210,17 @@ TEST(SaveFaults, ASaveThatKeepsNothingIsRefusedToldAndTriedAgain) {
     savetest::Host host;
     const std::string original = playedImage(host).substr(0, 17000);
     host.write("wendle.sav", original);
+    host.failWrite = {"wendle.sav.bak", "wendle.sav.bak.1"};  // the start cannot keep it either
     savetest::bootOptions();
     savedata::check();
     savedata::activeSavFileIndex = 0;
     savedata::load();
     const std::string sav = host.path("wendle.sav").string();
-    host.failWrite = {"wendle.sav.bak", "wendle.sav.bak.1"};
     toasts::moduleInit();
     toasts::showSavingToast(100);
     EXPECT_FALSE(savedata::save());
-    EXPECT_TRUE(host.logged("Failed to back up " + sav + " to " + sav + ".bak: disk full"));
+    EXPECT_TRUE(host.logged("Failed to back up " + sav + " to " + sav +
+                            ".bak: IOError: cannot write string to file (No space left on device)"));
     EXPECT_FALSE(host.loggedContaining(".bak.1")) << "the folder takes nothing: no later name is tried";
     EXPECT_TRUE(host.logged("Not overwriting " + sav + ": it could not be backed up."));
     EXPECT_EQ(host.read("wendle.sav"), original);
@@ -293,7 +304,8 @@ TEST(SaveFaults, FailedWriteIsLoggedAndTheNextSaveCatchesUp) {
     host.failWrite = {"wendle.sav"};
     savedata::sav.shards = 500;
     EXPECT_FALSE(savedata::save());
-    EXPECT_TRUE(host.logged("Failed to write " + host.path("wendle.sav").string() + ": disk full"));
+    EXPECT_TRUE(host.logged("Failed to write " + host.path("wendle.sav").string() +
+                            ": IOError: cannot write string to file (No space left on device)"));
     EXPECT_EQ(host.read("wendle.sav"), before);
     EXPECT_EQ(host.storeStatsCalls, 1) << "statistics are stored all the same";
     EXPECT_FALSE(savedata::erase(4));

@@ -340,7 +340,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::playerrudodir::state.curPlayerRudodir.index = 7;  // as a form made in a level would leave it
     scenes::unlockgbp::state.timer = 9;
     scenes::savefolderinuse::state.step = scenes::savefolderinuse::stLeaving;
-    scenes::storykeptaside::tell("saves/default/wendle.sav", "saves/default/wendle.sav.bak", nullptr);
+    scenes::storykeptaside::tell("saves/default/wendle.sav",
+                                 {filebackup::Kept::Fate::keptAs, "saves/default/wendle.sav.bak"}, nullptr);
     scenes::debug::state.vars.position = 5;
     scenes::licenses::state.vars.leaving = true;
     scenes::test_bg8::state.vars.pushX = 512;

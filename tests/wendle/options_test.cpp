@@ -49,30 +49,32 @@ std::array<uint8_t, 548> expectedDefaultOptions(uint8_t language) {
     return r;
 }
 
-TEST(OptionsFile, FirstStartWritesTheDefaultImageAndText) {
-    savetest::Host host;
-    savetest::bootOptions();
-    EXPECT_TRUE(host.logged("No save file exists."));
+// A first start writes the options text alone: the image, which holds the
+// options record too, comes with the first save of the game.
+TEST(OptionsFile, FirstStartWritesTheTextAndTheFirstSaveTheImage) {
+    for (const uint8_t language : {0, 5}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        savetest::Host host;
+        savetest::bootOptions(language);  // 5: the storefront's language
+        EXPECT_TRUE(host.logged("No save file exists."));
+        EXPECT_EQ(host.writes, std::vector<std::string>{"options.ini"});
+        EXPECT_FALSE(host.exists("wendle.sav"));
+        if (language == 0) {
+            EXPECT_EQ(host.read("options.ini"), kDefaultIni);
+            EXPECT_TRUE(host.logged("Wrote " + host.path("options.ini").string()));
+        } else {
+            EXPECT_EQ(host.read("options.ini").substr(0, 15), "language=pt-br\n");
+        }
 
-    const std::string image = host.read("wendle.sav");
-    ASSERT_EQ(image.size(), 17968u);
-    const auto expected = expectedDefaultOptions(0);
-    for (size_t i = 0; i < image.size(); ++i) {
-        const uint8_t want = (i >= 128 && i < 676) ? expected[i - 128] : 0;
-        ASSERT_EQ(static_cast<uint8_t>(image[i]), want) << "byte " << i;
+        savedata::activeSavFileIndex = 0;
+        savedata::reset(false);
+        ASSERT_TRUE(savedata::save());
+        const std::string image = host.read("wendle.sav");
+        ASSERT_EQ(image.size(), 17968u);
+        const auto expected = expectedDefaultOptions(language);
+        EXPECT_EQ(image.substr(128, 548), std::string(expected.begin(), expected.end()));
+        EXPECT_EQ(image.substr(0, 128), std::string(128, '\0'));
     }
-    EXPECT_EQ(host.read("options.ini"), kDefaultIni);
-    EXPECT_TRUE(host.logged("Wrote " + host.path("options.ini").string()));
-    EXPECT_EQ(host.writes, (std::vector<std::string>{"wendle.sav", "options.ini"}));
-}
-
-TEST(OptionsFile, StorefrontLanguageAtFirstStartIsWrittenToBothFiles) {
-    savetest::Host host;
-    savetest::bootOptions(5);
-    const std::string image = host.read("wendle.sav");
-    const auto expected = expectedDefaultOptions(5);
-    EXPECT_EQ(image.substr(128, 548), std::string(expected.begin(), expected.end()));
-    EXPECT_EQ(host.read("options.ini").substr(0, 15), "language=pt-br\n");
 }
 
 // A start without a save image (the player deleted it to start the story
@@ -125,14 +127,22 @@ TEST(OptionsFile, AMissingImageTakesTheOptionsFromAWholeTextOrResets) {
         } else {
             EXPECT_FALSE(host.loggedContaining("options record")) << "a first start";
             EXPECT_EQ(host.read("options.ini"), kDefaultIni);
-            EXPECT_EQ(host.writes, (std::vector<std::string>{"wendle.sav", "options.ini"}));
+            EXPECT_EQ(host.writes, std::vector<std::string>{"options.ini"}) << "no image until the game saves";
         }
     }
+}
+
+// A first save of the story: the image, with the options record in it.
+void saveTheStory() {
+    savedata::activeSavFileIndex = 0;
+    savedata::reset(false);
+    ASSERT_TRUE(savedata::save());
 }
 
 TEST(OptionsFile, MissingTextKeepsTheImageValues) {
     savetest::Host host;
     savetest::bootOptions();
+    saveTheStory();
     savedata::opts.musicVolume = 35;
     savedata::saveOptions();
     std::filesystem::remove(host.path("options.ini"));
@@ -140,7 +150,10 @@ TEST(OptionsFile, MissingTextKeepsTheImageValues) {
     savetest::bootOptions();
     EXPECT_EQ(savedata::opts.musicVolume, 35);
     EXPECT_TRUE(savedata::validateOptions());
-    EXPECT_TRUE(host.logged("Failed to load " + host.path("options.ini").string() + ": cannot open"));
+    EXPECT_TRUE(host.logged(host.path("options.ini").string() +
+                            " is not there yet: the options come from the save file or afresh."))
+        << testing::PrintToString(host.logs);
+    EXPECT_FALSE(host.loggedContaining("Failed"));
     EXPECT_FALSE(host.loggedContaining("Loaded "));
 }
 
@@ -150,6 +163,7 @@ TEST(OptionsFile, MissingTextKeepsTheImageValues) {
 TEST(OptionsFile, ATextWhoseReadingStoppedIsBackedUpBeforeItIsWrittenOver) {
     savetest::Host host;
     savetest::bootOptions();
+    saveTheStory();
     const std::string text = "musicVolume=30\nthis is no key\nsoundVolume=40\n";
     host.write("options.ini", text);
     host.clearLog();
@@ -218,6 +232,7 @@ TEST(OptionsFile, ARecordWithoutOptionsTakesThemFromAWholeTextOrResets) {
             SCOPED_TRACE(std::string(image.name) + ", " + name);
             savetest::Host host;
             savetest::bootOptions();
+            saveTheStory();
             host.write("wendle.sav", image.spoil(host.read("wendle.sav")));
             if (text)
                 host.write("options.ini", *text);
@@ -257,7 +272,8 @@ TEST(OptionsFile, ARecordWithoutOptionsTakesThemFromAWholeTextOrResets) {
 TEST(OptionsFile, UnlockCreditsSavesAtOnce) {
     savetest::Host host;
     savetest::bootOptions();
-    savedata::unlockCredits();
+    saveTheStory();  // the story's end saves first
+    EXPECT_TRUE(savedata::unlockCredits());
     const std::string image = host.read("wendle.sav");
     EXPECT_EQ(image[128 + 32], 1);
     EXPECT_EQ(image[128 + 33], 1);
@@ -340,7 +356,8 @@ TEST(OptionsFile, ParserTable) {
     };
 
     savetest::Host host;
-    savetest::bootOptions();  // a valid image with default options
+    savetest::bootOptions();
+    saveTheStory();  // a valid image with default options
     const std::string iniPath = host.path("options.ini").string();
     for (const ParseCase& c : cases) {
         host.write("options.ini", c.text);
@@ -381,6 +398,7 @@ TEST(OptionsIni, WriterQuotesOnlyWhatNeedsIt) {
 TEST(OptionsRanges, OutOfRangeStoredOptionsFallBackWithALogLine) {
     savetest::Host host;
     savetest::bootOptions();
+    saveTheStory();
     std::filesystem::remove(host.path("options.ini"));
     // A record that passes its checksum but holds values no menu can set.
     std::string image = host.read("wendle.sav");

@@ -3,8 +3,9 @@
 // image's place, an image a byte too long, a file of 1 GiB of any of the
 // three kinds, a read-only folder, a full disk. The game reaches the title
 // with the player's settings, the log names the cause, and no file of the
-// folder is changed; none of the large files comes into the runner's memory.
-// And two copies of the game on one save folder.
+// folder is changed but an image at fault, which is kept aside at start;
+// none of the large files comes into the runner's memory. And two copies of
+// the game on one save folder.
 //
 // The read-only folder and the full disk are made at the runner's lowest file
 // layer, with the errno the system gives: the superuser, who runs these tests
@@ -146,7 +147,20 @@ TEST(RunnerFileFaults, TheTitleComesWithThePlayersSettingsAndNoFileIsChanged) {
         EXPECT_FLOAT_EQ(velmo::audio::theMixer().groupVolumes[1].load(), 0.16f) << "sounds at 40";
         if (c.writeError) runnertest::tap(SDLK_F11, 3);
         for (const std::string& line : c.logged) EXPECT_NE(runnertest::log().find(line + "\n"), std::string::npos) << line;
-        EXPECT_EQ(test::folderState("saves/default"), before);
+        // An image at fault is kept aside at start, as the page said: one the
+        // game could read is copied, one it could not has the image the game
+        // starts from in its place.
+        auto expected = before;
+        auto after = test::folderState("saves/default");
+        if (c.name == sav) {
+            expected["wendle.sav.bak"] = before.at("wendle.sav");
+            if (after["wendle.sav"] != before.at("wendle.sav")) {
+                EXPECT_EQ(test::readWholeFile(sav).size(), savedata::kFileSize);
+                expected.erase("wendle.sav");
+                after.erase("wendle.sav");
+            }
+        }
+        EXPECT_EQ(after, expected);
 
         velmo::runner::shutDown();
         velmo::storefront::unbind();
@@ -205,8 +219,8 @@ VelmoRun runVelmo() {
 }
 
 // Files of 1 GiB of each kind beside the game: none comes into memory, the
-// first screen comes (the page of the save file kept aside, for the image),
-// and the runner ends when asked to.
+// first screen comes (the page of the save file kept aside, for the image,
+// which the start keeps aside), and the runner ends when asked to.
 TEST(RunnerFileFaults, FilesOf1GiBStayOutOfMemory) {
     const struct {
         const char* what;
@@ -228,7 +242,15 @@ TEST(RunnerFileFaults, FilesOf1GiBStayOutOfMemory) {
         EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
         EXPECT_GT(run.peakMiB, 0);
         EXPECT_LT(run.peakMiB, 200);
-        EXPECT_EQ(test::folderState("saves/default"), before);
+        auto expected = before;
+        auto after = test::folderState("saves/default");
+        if (c.huge.front() == "wendle.sav") {
+            expected["wendle.sav.bak"] = before.at("wendle.sav");
+            expected.erase("wendle.sav");
+            EXPECT_EQ(after["wendle.sav"].size(), savedata::kFileSize) << "the image the game starts from";
+            after.erase("wendle.sav");
+        }
+        EXPECT_EQ(after, expected);
     }
 }
 

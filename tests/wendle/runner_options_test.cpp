@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "save_support.h"
@@ -99,6 +100,33 @@ TEST(RunnerOptions, OptionsReachWindowAndMixerAndTheFullscreenKeyIsSaved) {
 
     velmo::runner::shutDown();
     velmo::storefront::unbind();
+}
+
+// The player's "options.ini" without an image (deleted to start the story
+// again, or not brought yet by a sync): the fullscreen key writes the text
+// alone, and no image is made until the game saves.
+TEST(RunnerOptions, WithoutAnImageTheFullscreenKeyWritesTheTextAlone) {
+    TempWorkingFolder folder;
+    fs::create_directories("saves/default");
+    test::writeWholeFile("saves/default/options.ini", savetest::kPlayersOptionsText);
+
+    velmo::storefront::bind(STOREFRONT_STAND_IN);
+    velmo::RunOptions options;
+    options.gamePath = WENDLE_DIST_DIR "/libwendle.so";
+    velmo::runner::startUp(options);
+    runPasses(5);
+    pushKey(SDL_KEYDOWN, SDLK_F11, SDL_SCANCODE_F11);
+    runPasses(3);
+    pushKey(SDL_KEYUP, SDLK_F11, SDL_SCANCODE_F11);
+    runPasses(3);
+    EXPECT_EQ(velmo::sharedBlock().videoSettings.fullscreen, 1);
+    velmo::runner::shutDown();
+    velmo::storefront::unbind();
+
+    EXPECT_EQ(test::namesIn("saves/default"), std::set<std::string>{"options.ini"});
+    const std::string ini = test::readWholeFile("saves/default/options.ini");
+    EXPECT_NE(ini.find("fullscreen=true\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("musicVolume=30\n"), std::string::npos) << ini;
 }
 
 }  // namespace

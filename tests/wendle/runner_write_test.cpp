@@ -143,7 +143,8 @@ TEST(RunnerSaveWrite, KillsAtRandomMomentsNeverLoseThePlayersBytesNorLeaveStrayF
         const bool untouched = files.read("wendle.sav") == original;
         ASSERT_TRUE(untouched || files.read("wendle.sav.bak") == original) << "after kill " << kill;
         for (const std::string& name : test::namesIn(folder))
-            ASSERT_TRUE(gameFiles.count(name) || name.ends_with(".tmp")) << name;
+            ASSERT_TRUE(gameFiles.count(name) || name.ends_with(".tmp") || name == velmo::files::kUnfinishedWrites)
+                << name;
     }
 
     velmo::files::removeStaleTemporaries(folder);
@@ -182,10 +183,11 @@ std::map<std::string, std::string> ownersView(const std::string& folder, const s
 // file far larger than its kind may be (sparse: no disk is taken), a FIFO
 // that nothing writes to (which the start does not wait on), or a file
 // without read permission (the superuser reads any: that case runs as an
-// ordinary user). The start keeps the player's settings and writes nothing,
-// and the log names the cause. The game's next writes (a story save, a
-// change of options, of bindings) are written, and the file at fault is
-// beside the new one, whole, as "<name>.bak".
+// ordinary user). The start keeps the player's settings, and the log names
+// the cause; it keeps an image at fault aside at once (the image it starts
+// from in its place) and writes nothing for the other files. The game's
+// next writes (a story save, a change of options, of bindings) are written,
+// and the file at fault is beside the new one, whole, as "<name>.bak".
 TEST(RunnerSaveWrite, AFileThatCannotBeReadKeepsTheSettingsAndIsKeptBesideTheNextSave) {
     namespace fs = std::filesystem;
     const auto huge = [](const std::string& path) {
@@ -243,8 +245,16 @@ TEST(RunnerSaveWrite, AFileThatCannotBeReadKeepsTheSettingsAndIsKeptBesideTheNex
             line.replace(line.find("{}"), 2, path);
             EXPECT_TRUE(files.logged(lead + (name == "gameinput.ini" ? "" : path) + line))
                 << testing::PrintToString(files.logs);
-            EXPECT_EQ(ownersView(files.dir.string(), c.make == unreadable ? path : ""), before)
-                << "the start wrote nothing";
+            if (name == "wendle.sav") {
+                // The image is kept aside at start, the one the game starts
+                // from in its place.
+                auto started = ownersView(files.dir.string(), c.make == unreadable ? path + ".bak" : "");
+                EXPECT_EQ(started[name + ".bak"], before.at(name)) << "the file at fault, whole, beside the new one";
+                EXPECT_EQ(started.size(), before.size() + 1);
+            } else {
+                EXPECT_EQ(ownersView(files.dir.string(), c.make == unreadable ? path : ""), before)
+                    << "the start wrote nothing";
+            }
             files.clearLog();
 
             // The player plays on: a story save, a change of options, of bindings.
@@ -580,4 +590,119 @@ TEST(RunnerSaveWrite, LinkedFilesAreWrittenThroughAndTheLinksStay) {
     EXPECT_EQ(test::folderState(files.dir.string()), links);
 }
 
+// The image a link the game cannot keep as it is: one to the folder's own
+// "wendle.sav.bak" (a player trying an old backup), one to a file outside the
+// folder too large for the game to read. The story save lands: a plain file
+// takes the link's place, the link itself is kept under a free backup name,
+// still leading where it led, and what it led to is as it was: the odd bytes
+// are still in ".bak", and a log line that says a backup holds them is true.
+TEST(RunnerSaveWrite, ALinkTheGameCannotKeepIsKeptAsideAndTheSaveLands) {
+    namespace fs = std::filesystem;
+    test::TempDir outside;
+    const struct {
+        const char* what;
+        bool toTheBackup;  // else to a file outside, too large to read
+    } cases[] = {{"a link to the image's own backup", true}, {"a link to a file too large, outside", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunnerFiles files;
+        const std::string odd = cutImage();
+        const std::string target =
+            c.toTheBackup ? files.path("wendle.sav.bak").string() : outside.path + "/a player's large file";
+        test::writeWholeFile(target, c.toTheBackup ? odd : std::string(70000, 'x'));
+        fs::create_symlink(target, files.path("wendle.sav"));
+        files.write("options.ini", savetest::kPlayersOptionsText);
+        const auto outsideBefore = test::folderState(outside.path);
+
+        startAndSave(505);
+        EXPECT_EQ(toastsShown(), std::vector<std::string>{"Saving..."}) << "the save lands, and nothing more is said";
+        EXPECT_FALSE(fs::is_symlink(files.path("wendle.sav"))) << "a plain file in the link's place";
+        EXPECT_EQ(loadedShards(0), 505u);
+        if (c.toTheBackup) {
+            EXPECT_TRUE(files.read("wendle.sav.bak") == odd) << "the odd bytes are still in the backup";
+        }
+        EXPECT_EQ(test::folderState(outside.path), outsideBefore) << "nothing outside the folder changes";
+
+        std::vector<std::string> links;
+        for (const auto& [name, what] : test::folderState(files.dir.string()))
+            if (what.starts_with("link to ")) links.push_back(name + ": " + what);
+        ASSERT_EQ(links.size(), 1u) << testing::PrintToString(links);
+        EXPECT_TRUE(links.front().starts_with("wendle.sav.bak")) << links.front();
+        EXPECT_TRUE(links.front().ends_with(": link to " + target)) << links.front();
+
+        // What the game's log says is kept is there.
+        const std::string sav = files.path("wendle.sav").string();
+        const std::string again = "Not backing up " + sav + " again: ";
+        for (const std::string& line : files.logs) {
+            if (!line.starts_with(again)) continue;
+            const std::string kept = line.substr(again.size(), line.find(" holds the same bytes.") - again.size());
+            EXPECT_TRUE(test::readWholeFile(kept) == odd) << line;
+        }
+    }
+}
+
+// The runner's writer fails one step of every write of the save folder, with
+// the errno given, as the system would.
+struct StepFailing {
+    static inline velmo::files::FileStep step;
+    static inline int error;
+    static int hook(velmo::files::FileStep s, const char*) { return s == step ? error : 0; }
+};
+
+// A save whose bytes do not reach the disk (the sync fails: an I/O error, a
+// full disk on a file system that allots late; or the close reports it, as
+// NFS may) is refused and the player told; the previous save is whole, and
+// the next save lands.
+TEST(RunnerSaveWrite, ASaveWhoseBytesDoNotReachTheDiskIsRefused) {
+    const struct {
+        velmo::files::FileStep step;
+        int error;
+        const char* why;
+    } cases[] = {
+        {velmo::files::FileStep::fsync, EIO, "IOError: cannot write string to file (Input/output error)"},
+        {velmo::files::FileStep::close, ENOSPC, "IOError: cannot write string to file (No space left on device)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        RunnerFiles files;
+        startAndSave(506);
+        const std::string saved = files.read("wendle.sav");
+        toastsShown();
+        StepFailing::step = c.step;
+        StepFailing::error = c.error;
+        velmo::files::setFailureHook(StepFailing::hook);
+        files.clearLog();
+        startAndSave(507);
+        velmo::files::setFailureHook(nullptr);
+        const std::string sav = files.path("wendle.sav").string();
+        EXPECT_TRUE(files.logged("Failed to write " + sav + ": " + c.why)) << testing::PrintToString(files.logs);
+        EXPECT_EQ(toastsShown(), (std::vector<std::string>{"Saving...", "Could not save."}));
+        EXPECT_TRUE(files.read("wendle.sav") == saved) << "the previous save, whole";
+        EXPECT_EQ(test::namesIn(files.dir.string()), (std::set<std::string>{"wendle.sav", "options.ini"}));
+        startAndSave(508);
+        EXPECT_EQ(loadedShards(0), 508u);
+    }
+}
+
 }  // namespace
+
+// A file in the image's place that the game cannot read (larger than an
+// image may be), with every one of its 100 backup names taken: the writer
+// refuses every save rather than destroy it, and the player is told why,
+// after the saving toast and the save that did not land: too many backups.
+// Nothing in the folder changes.
+TEST(RunnerSaveWrite, AnUnreadableImageWithEveryBackupNameTakenIsToldAsTooManyBackups) {
+    RunnerFiles files;
+    const std::string large(70000, 'L');
+    files.write("wendle.sav", large);
+    files.write("options.ini", savetest::kPlayersOptionsText);
+    const std::string sav = files.path("wendle.sav").string();
+    for (int n = 0; n < hw::kBackupNames; ++n) test::writeWholeFile(hw::backupPath(sav, n), "backup " + std::to_string(n));
+    const auto before = test::folderState(files.dir.string());
+
+    for (uint32_t shards : {800u, 801u}) {  // every save, not the first alone
+        startAndSave(shards);
+        EXPECT_EQ(toastsShown(), (std::vector<std::string>{"Saving...", "Could not save.", "Too many backups: none made."}));
+    }
+    EXPECT_EQ(test::folderState(files.dir.string()), before);
+}

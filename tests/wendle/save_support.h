@@ -71,6 +71,7 @@ inline constexpr const char* kPlayersOptionsText =
 inline void bootOptions(uint8_t storefrontLanguage = 0) {
     savedata::moduleInit();
     savedata::readSaveFile();
+    savedata::keepImage();
     savedata::loadOptions();
     if (!savedata::validateOptions()) {
         savedata::resetOptions();

@@ -222,17 +222,22 @@ TEST(SaveFiles, AnEraseThatIsNotWrittenLeavesTheFileAndTheWorkingRecordAsTheyWer
     EXPECT_EQ(savedata::sav.shards, 55u);
 }
 
-// Where a save file the game could not use as it found it is kept beside
-// itself: an earlier backup with the same bytes, else the first backup name
-// nothing stands at; nothing for a file used as found, for none, or for one
-// that holds nothing to keep.
-TEST(SaveImage, AFileThatCannotBeUsedIsKeptUnderTheFirstFreeBackupName) {
+// A save file the game could not use as it found it is kept aside at start,
+// and the name that comes back is where its bytes are: an earlier backup
+// with the same bytes (no copy made), else the first backup name nothing
+// stands at (the game's copy of a file it read, the writer's keeping of one
+// it could not read). Nothing for a file used as found, for none, or for
+// one that holds nothing to keep.
+TEST(SaveImage, AFileThatCannotBeUsedIsKeptAtStartWhereThePageSays) {
     std::string damaged(17968, '\0');
     putBank(damaged, 1, 0, validBank(3, 100));
     damaged[bankAt(1, 0) + 40] ^= 1;  // its checksum fails
     std::string whole(17968, '\0');
     putBank(whole, 1, 0, validBank(3, 100));
     const std::string cut = whole.substr(0, 17000);
+    // The banks whole, the options record damaged: its checksum fails.
+    std::string badOptions = savetest::playersImage();
+    badOptions[128 + 24] = 36;
     struct Case {
         const char* what;
         std::string image;  // empty: no file
@@ -245,6 +250,7 @@ TEST(SaveImage, AFileThatCannotBeUsedIsKeptUnderTheFirstFreeBackupName) {
         {"no file", "", {}, false, ""},
         {"zero throughout and short", std::string(900, '\0'), {}, false, ""},
         {"a damaged bank", damaged, {}, false, "wendle.sav.bak"},
+        {"a damaged options record", badOptions, {}, false, "wendle.sav.bak"},
         {"cut short", cut, {}, false, "wendle.sav.bak"},
         {"an older backup of other bytes", damaged, {{"wendle.sav.bak", "older"}}, false, "wendle.sav.bak.1"},
         {"a folder at the first name", damaged, {{"wendle.sav.bak", "/"}}, false, "wendle.sav.bak.1"},
@@ -266,8 +272,20 @@ TEST(SaveImage, AFileThatCannotBeUsedIsKeptUnderTheFirstFreeBackupName) {
         if (c.unreadable) host.failRead.insert("wendle.sav");
         savedata::moduleInit();
         savedata::readSaveFile();
-        const std::string kept = savedata::imageKeptAs();
-        EXPECT_EQ(kept, c.kept.empty() ? "" : host.path(c.kept).string());
+        const filebackup::Kept kept = savedata::keepImage();
+        if (c.kept.empty()) {
+            EXPECT_EQ(kept, filebackup::Kept{});
+            continue;
+        }
+        EXPECT_EQ(kept, (filebackup::Kept{filebackup::Kept::Fate::keptAs, host.path(c.kept).string()}));
+        EXPECT_EQ(host.read(c.kept), c.image) << "the file as found, under the name that came back";
+        // The next start finds the same bytes there and makes no copy.
+        if (c.unreadable) continue;
+        const auto written = host.writes.size();
+        savedata::moduleInit();
+        savedata::readSaveFile();
+        EXPECT_EQ(savedata::keepImage(), kept);
+        EXPECT_EQ(host.writes.size(), written) << "the same bytes are kept once";
     }
 }
 
@@ -362,6 +380,9 @@ TEST(SaveRanges, OutOfRangeFieldsOfAValidRecordFallBack) {
     };
     savetest::Host host;
     savetest::bootOptions();
+    savedata::activeSavFileIndex = 3;
+    savedata::reset(false);
+    ASSERT_TRUE(savedata::save());  // the image, its file 0 empty
     const std::string base = host.read("wendle.sav");
     for (const Case& c : cases) {
         std::string bank = savetest::validBank(4, 7);

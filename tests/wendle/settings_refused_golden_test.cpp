@@ -1,8 +1,8 @@
 // The handheld's settings on a save folder that takes no writes, as the
 // player meets them in a small level: an option changed says, a quiet second
 // later, that the settings were not saved, on a line under the rows; so do
-// the controls as they close; a change the menu closes on is told by a toast
-// over the level. The options file stays as it was.
+// the controls as they close on a change; a change the menu closes on is
+// told by a toast over the level. The options file stays as it was.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -54,7 +54,8 @@ TEST(SettingsRefusedStoryboard, TheSettingsSayTheyWereNotSaved) {
         press(SDLK_DOWN);
         press(SDLK_DOWN);
         press(SDLK_z);  // CONTROLS
-        run(60);
+        run(57);
+        press(SDLK_RIGHT);  // the rumble switched
         press(SDLK_x);
         run(60);
         shot("settings_controls_not_saved");

@@ -142,10 +142,9 @@ TEST_F(GameInRunner, StorefrontLanguageGoesStraightToTheTitle) {
     start(STOREFRONT_DOUBLE, "german");
     EXPECT_EQ(log().find("Unknown language"), std::string::npos) << log();
     EXPECT_TRUE(runUntil([this] { return log().find("Normal title screen.") != std::string::npos; })) << log();
-    // The language was mapped and the options saved in both files.
-    const std::string image = savedFile("wendle.sav");
-    ASSERT_EQ(image.size(), 17968u);
-    EXPECT_EQ(image[128 + 12], 7);
+    // The language was mapped and the options saved in "options.ini" alone:
+    // the image comes with the first save of the game.
+    EXPECT_EQ(savedFile("wendle.sav"), "");
     EXPECT_EQ(savedFile("options.ini").substr(0, 12), "language=de\n");
 }
 

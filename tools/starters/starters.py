@@ -7,8 +7,9 @@ Writes scriptstarters.h and scriptstarters.cpp into the output folder:
   a plain procedure ("in place": a camera script, a switch-group setter, a
   level procedure) is called by its starter directly, never touching the
   coroutine or a script that runs there;
-- `starters::starterTable`, every starter by name in table order, and
-  `starters::findStarter(name)`;
+- `starters::starterTable`, every starter by name in table order with the
+  module that holds it and the procedure its script runs as, and
+  `starters::findStarter(name)`, `starters::starterOfScript(procedure)`;
 - `starters::scripts::<Script>`, every script as a procedure of the script
   coroutine (what an interactable hands over to be run).
 
@@ -101,11 +102,19 @@ def write_header(scripts):
             lines.append(f"// {module}")
         lines.append(f"void run{s.name}();")
     lines += ["", "struct Starter {", "    const char* name;  // run<Script>", "    void (*start)();",
+              "    const char* module;  // its module line: \"scripts.albyscripts\"",
+              "    // The procedure the script coroutine runs for it: the script's own when",
+              "    // its starter starts it, scripts::<Script> when something hands it over",
+              "    // to be run (none for a plain procedure, which never runs there).",
+              "    drune::lib::lcoro::CoroProc own;",
+              "    drune::lib::lcoro::CoroProc handed;",
               "};",
               f"inline constexpr int kStarterCount = {len(scripts)};",
               "extern const Starter starterTable[kStarterCount];", "",
               "// The starter of that name (\"runTalkToAlby\"), or nullptr.",
-              "using StartProc = void (*)();", "StartProc findStarter(const char* name);", "",
+              "using StartProc = void (*)();", "StartProc findStarter(const char* name);",
+              "// The starter of the script the coroutine runs as that procedure, or nullptr.",
+              "const Starter* starterOfScript(drune::lib::lcoro::CoroProc procedure);", "",
               "// Every script, as the script coroutine runs it.", "namespace scripts {", ""]
     lines += [f"void {s.name}(drune::lib::lcoro::Coro& coro);" for s in scripts]
     lines += ["", "}  // namespace scripts", "", "}  // namespace starters", ""]
@@ -117,7 +126,7 @@ def write_source(scripts):
     lines = [HEADER_NOTE, '#include "scriptstarters.h"', "", "#include <cstring>", "",
              '#include "drune/lib/lcoro.h"', '#include "systems/cutscene.h"']
     lines += [f'#include "{h}"' for h in headers]
-    lines += ["", "namespace starters {", "", "using drune::lib::lcoro::Coro;", "", "namespace scripts {", ""]
+    lines += ["", "namespace starters {", "", "using drune::lib::lcoro::Coro;", "using drune::lib::lcoro::CoroProc;", "", "namespace scripts {", ""]
     for s in scripts:
         if s.in_place:
             lines.append(f"void {s.name}(Coro&) {{ ::{s.qualified}(); }}")
@@ -131,11 +140,17 @@ def write_source(scripts):
             lines.append(f"void run{s.name}() {{ systems::cutscene::startScript(::{s.qualified}); }}")
     lines += ["", "const Starter starterTable[kStarterCount] = {"]
     for s in scripts:
-        lines.append(f'    {{"run{s.name}", run{s.name}}},')
+        own = "nullptr, nullptr" if s.in_place else f"::{s.qualified}, scripts::{s.name}"
+        lines.append(f'    {{"run{s.name}", run{s.name}, "{s.module}", {own}}},')
     lines += ["};", "", "StartProc findStarter(const char* name) {",
               "    if (!name) return nullptr;",
               "    for (const Starter& s : starterTable)",
               "        if (std::strcmp(s.name, name) == 0) return s.start;",
+              "    return nullptr;", "}", "",
+              "const Starter* starterOfScript(CoroProc procedure) {",
+              "    if (!procedure) return nullptr;",
+              "    for (const Starter& s : starterTable)",
+              "        if (s.own == procedure || s.handed == procedure) return &s;",
               "    return nullptr;", "}", "", "}  // namespace starters", ""]
     return "\n".join(lines)
 

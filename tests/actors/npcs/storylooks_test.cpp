@@ -92,18 +92,24 @@ TEST_F(Looks, CroxShowsWhatHeWasHandedAndTalksByMode) {
     }
 }
 
+// Crox in his yard talks his own talk; where he waits after the drill fight
+// (variant 1) talking to him is his finding, whose first line is the hero's
+// (his yard's talk would walk the hero back to the yard).
 TEST_F(NpcTest, CroxAndTheMechanicTalkTheirTwoPlayerTalksInTwoPlayerPlay) {
     struct Case {
         uint16_t kind;
+        uint32_t param;
         bool pair;
         const char* script;
     };
     // One player: Crox's own talk, whose first line is his greeting.
-    for (const Case c : {Case{18, false, "says 1083"}, Case{18, true, "says 224"}, Case{81, true, "says 234"}}) {
+    for (const Case c : {Case{18, 0, false, "says 1083"}, Case{18, 1u << 2, false, "says 1126"},
+                         Case{18, 1u << 2, true, "says 224"}, Case{81, 0, true, "says 234"}}) {
         SCOPED_TRACE(c.script);
         restartModules();
         entities.clear();
-        add(c.kind, 200, 100);
+        setBit(sav.questDone, 29);  // the drill fight is over: Crox waits to be found
+        add(c.kind, 200, 100, c.param);
         open(60, c.pair);
         talks();
         actorOf(0)->impl->interact(actorOf(0));

@@ -12,6 +12,7 @@
 #include "drune/labels.h"
 #include "drune/objs.h"
 #include "drune/systems.h"
+#include "drune/translations/translations.h"
 #include "game_test.h"
 #include "korri/kit/oam.h"
 #include "wendle/savedata.h"
@@ -155,6 +156,74 @@ TEST_F(Counter, ACounterHeldForeverStaysUntilHiddenAndHoldsBackAToast) {
     EXPECT_EQ(hud.counterState, shard::csSlidingIn);
     EXPECT_EQ(toasts::toastQueue.count, 0);
     EXPECT_EQ(hud.counterIcon.kind, shard::ikNone);
+}
+
+// A notice of the files (a save that did not land, after the saving toast)
+// is seen for its whole time: a shard picked up does not push it away, and
+// when its scene ends (the ship boarded, the level left) what it had left is
+// carried to the next counter (the world map's), where it shows out its
+// time. Other toasts end with their scene.
+TEST_F(Counter, ANoticeOfTheFilesIsSeenForItsWholeTimeAcrossTheScenesEnd) {
+    toasts::showSavingToast(100);
+    toasts::showSaveFailedToast();
+    ASSERT_GT(framesUntil(shard::csSlidingOut), 0);  // the saving toast's time, halved
+    shown();
+    const char* notice = drune::translations::getText(txtSaveFailed);
+    EXPECT_EQ(hud.onShow.text, notice);
+    int seen = 0;  // frames counted down on show
+    for (; seen < 60; ++seen) frame();
+    shard::collectShard(1, 80);
+    frame();
+    ++seen;
+    EXPECT_EQ(hud.counterState, shard::csShown);
+    EXPECT_EQ(hud.counterIcon.kind, shard::ikNone) << "the notice stays, the balance waits";
+
+    drune::systems::closeLocalSystems();  // the level ends
+    ASSERT_EQ(toasts::toastQueue.count, 1);
+    toasts::Toast carried = toasts::toastQueue.entries[toasts::toastQueue.read];
+    EXPECT_EQ(carried.text, notice);
+    EXPECT_EQ(carried.duration, 180 - seen);
+
+    openShardSys(-1);  // the world map's
+    shown();
+    EXPECT_EQ(hud.onShow.text, notice);
+    const int rest = framesUntil(shard::csSlidingOut);
+    EXPECT_EQ(seen + rest, 180 + 1) << "seen for its whole time across the two scenes (and the frame it leaves)";
+
+    toasts::showSavingToast(100);
+    shown();
+    frames(10);
+    drune::systems::closeLocalSystems();
+    EXPECT_EQ(toasts::toastQueue.count, 0) << "the saving toast ends with its scene";
+}
+
+// The balance asked for while such a notice shows (a shop's talk, a shard
+// picked up) waits for it and then shows for the longest time asked; a
+// hide asked for meanwhile drops it and leaves the notice its time.
+TEST_F(Counter, TheBalanceWaitsForANoticeOfTheFiles) {
+    for (const bool hiddenMeanwhile : {false, true}) {
+        SCOPED_TRACE(hiddenMeanwhile ? "hidden meanwhile" : "shown after");
+        restartModules();
+        openShardSys(4);
+        toasts::showSettingsNotSavedToast();
+        shown();
+        shard::collectShard(1, 80);
+        shard::showCounter(shard::kForever);
+        if (hiddenMeanwhile) hideCounter();
+        frame();
+        EXPECT_EQ(hud.counterIcon.kind, shard::ikNone) << "the notice on show";
+        const int rest = framesUntil(shard::csSlidingOut);
+        EXPECT_EQ(rest, 180 - 1 + 1) << "its whole time";
+        ASSERT_GT(framesUntil(shard::csHidden), 0);
+        frame();
+        if (hiddenMeanwhile) {
+            EXPECT_EQ(hud.counterState, shard::csHidden);
+        } else {
+            EXPECT_EQ(hud.counterState, shard::csSlidingIn);
+            EXPECT_EQ(hud.counterIcon.kind, shard::ikShard);
+            EXPECT_EQ(hud.counterTimer, shard::kForever);
+        }
+    }
 }
 
 TEST_F(Counter, ToastsAreWrittenRightToLeftInArabicTheBalanceAlwaysLeftToRight) {

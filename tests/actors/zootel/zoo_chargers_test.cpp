@@ -502,8 +502,9 @@ TEST_F(ZooChargers, FrogHopRhythm) {
 }
 
 // Afloat it settles with its top 14 px above the water line and bobs with
-// the world clock; a far displacement is halved each frame. With the water
-// gone from under it, it deletes itself.
+// the world clock, drawn over the water (which the level's layer draws); a
+// far displacement is halved each frame. With the water gone from under it,
+// it deletes itself.
 TEST_F(ZooChargers, FrogFloats) {
     map.fill(12, 12, 27, 15, 0).fill(12, 13, 27, 13, kLiquid);
     const int64_t waterLine = 13 * 16 + 11 - 1;
@@ -515,6 +516,7 @@ TEST_F(ZooChargers, FrogFloats) {
     ASSERT_EQ(f.water, zf::zwIn);
     EXPECT_EQ(a->body.h, zf::kWaterHeight);
     EXPECT_EQ(f.waterLine, waterLine);
+    EXPECT_EQ(f.words.attr2 & prop::kPriorityMask, prop::priorityBits(2)) << "afloat, over the level's water";
     int64_t lo = 9999, hi = -9999;
     for (int i = 0; i < 72; ++i) {
         frame();

@@ -52,12 +52,14 @@ bool Probe::bind(const char* modulePath) {
     find(scriptPlaces, "feetScriptPlaces");
     find(scriptPlace, "feetScriptPlace");
     find(scriptMake, "feetScriptMake");
+    find(scriptFaults, "feetScriptFaults");
+    find(plant, "feetPlant");
     find(followed, "feetFollowed");
     find(kind, "feetKind");
     find(levelOf, "feetLevelOf");
     dlclose(handle);
     return enter && stands && spawn && follow && sprites && body && move && camera && floor && remove && scriptPlaces &&
-           scriptPlace && scriptMake && followed && kind && levelOf;
+           scriptPlace && scriptMake && scriptFaults && plant && followed && kind && levelOf;
 }
 
 Painter::Painter() : renderer_(std::make_unique<ruvo::ScanlineRenderer>()), output_(kScreenW * kScreenH) {}
@@ -161,7 +163,9 @@ Feet look(harness::Session& session, const Probe& probe, Painter& painter, int32
     // character stands under, across its body, is not taken for its floor;
     // nor is a one-way platform whose top the feet are already under by
     // more than a pixel past the window (it holds nothing coming up through
-    // it; feet a pixel further in are sunk into it).
+    // it; feet a pixel further in are sunk into it), unless the feet lie
+    // inside it: sunk into a thin floor, they find its top (when no floor
+    // under it is nearer).
     const int32_t from = std::max(f.row - kFloorAbove, cam[1] + p.top);
     bool toeOnASlope = false;
     int32_t toeFloor = 0;
@@ -210,13 +214,38 @@ bool picturesAsked() {
     return asked;
 }
 
-// What the frames of one character showed.
+// What the frames of one character showed. A frame is judged when a floor
+// lies under its drawn feet. One with no floor near them is passed over only
+// for a reason named here: it drew nothing (its pose has no feet row); it
+// was in the air by its own motion (no floor holding its body, as it rose
+// and fell over the frames: a hop, a jump, a flight); or it was on its way
+// off a ledge that still held its body, as it walked (it had moved in the
+// last kStillFrames frames). Any other is held against it: feet drawn over
+// nothing, or into a floor too thin to find, beside a body the floor holds
+// at rest; a body hanging in the air that never rose or fell (unless its
+// excuse says it lives off the floor).
 struct Measured {
-    bool made = false, drawn = false, gone = false, floorless = false;
+    bool made = false, drawn = false, gone = false;
     bool walkedOn = false;  // sent on its way, it never stopped
     std::string kind;       // of the actor measured
-    Feet deepest;        // the frame where its feet were lowest against their floor
+    Feet deepest;        // the judged frame where its feet were lowest against their floor
     bool still = true;   // its body never moved, its feet's row by a pixel at most
+    bool level = true;   // its body never rose or fell
+    bool rested = true;  // its body never moved
+    int judged = 0;      // frames with a floor under its feet
+    int undrawn = 0;     // it drew nothing
+    int aloft = 0;       // no floor near its feet, and none holding its body
+    int heldWalking = 0;  // no floor near its feet, its body held, moved of late
+    int heldAtRest = 0;   // no floor near its feet, its body held, at rest of late
+    Feet firstAloft, firstHeld;  // the first of each
+    // In the air by its own motion: aloft, and rising or falling.
+    int moving() const { return level ? 0 : aloft; }
+    // On its way off a ledge: held, as it walked.
+    int offALedge() const { return rested ? 0 : heldWalking; }
+    // Over nothing beside a held body at rest.
+    int overNothing() const { return heldAtRest + heldWalking - offALedge(); }
+    // Held against it: over nothing, or aloft while it never rose or fell.
+    int floorless() const { return overNothing() + aloft - moving(); }
 };
 
 // The walk of a character a script sends on its way, followed (the camera
@@ -249,6 +278,18 @@ int32_t walk(harness::Session& session, const Probe& probe, int32_t slot, bool& 
     return -1;
 }
 
+// Whether a floor holds the body: its top on the row under the body (a
+// pixel either way), under one of its columns.
+bool held(const Probe& probe, const Feet& f) {
+    const int32_t under = f.body[1] + f.body[3];
+    for (int32_t x = f.body[0]; x < f.body[0] + f.body[2]; ++x) {
+        bool slope = false;
+        const int32_t top = probe.floor(x, under - 1, under + 2, under - 1, &slope);
+        if (top != INT32_MIN && std::abs(top - under) <= 1) return true;
+    }
+    return false;
+}
+
 // Lets the actor in the slot settle (after its walk, when it is sent on its
 // way), measures its feet and removes it.
 Measured measureSlot(harness::Session& session, const Probe& probe, Painter& painter, int32_t slot, int lower,
@@ -266,7 +307,10 @@ Measured measureSlot(harness::Session& session, const Probe& probe, Painter& pai
     session.run(kSettleFrames);
     if (lower) probe.move(slot, 0, lower);
     const bool pictures = picturesAsked();
-    bool seen = false;
+    int32_t body[4] = {};
+    probe.body(slot, body);
+    int atRest = 0;  // frames since its body last moved
+    bool seen = false, faultShown = false;  // the screen kept shows feet over nothing
     Feet first;
     for (int i = 0; i < kMeasureFrames; ++i) {
         session.run(1);
@@ -275,49 +319,108 @@ Measured measureSlot(harness::Session& session, const Probe& probe, Painter& pai
             m.gone = true;
             break;
         }
-        if (!f.drawn) continue;
+        const bool moved = f.body[0] != body[0] || f.body[1] != body[1];
+        m.level = m.level && f.body[1] == body[1];
+        m.rested = m.rested && !moved;
+        atRest = moved ? 0 : atRest + 1;
+        std::copy(f.body, f.body + 4, body);
+        if (!f.drawn) {
+            ++m.undrawn;
+            continue;
+        }
         if (!seen) first = f;
         seen = true;
         m.still = m.still && f.body[0] == first.body[0] && f.body[1] == first.body[1] && std::abs(f.row - first.row) <= 1;
         m.drawn = true;
-        if (!f.floorFound) m.floorless = true;
-        if (!m.deepest.drawn || (f.floorFound && (!m.deepest.floorFound || f.offset() > m.deepest.offset()))) {
+        if (!f.floorFound) {
+            if (!held(probe, f)) {
+                if (m.aloft++ == 0) m.firstAloft = f;
+                continue;
+            }
+            if (m.heldWalking + m.heldAtRest == 0) m.firstHeld = f;
+            const bool atRestOverNothing = atRest >= kStillFrames;
+            ++(atRestOverNothing ? m.heldAtRest : m.heldWalking);
+            if (pictures && atRestOverNothing && !faultShown) screen = session.picture(), faultShown = true;
+            continue;
+        }
+        ++m.judged;
+        if (!m.deepest.floorFound || f.offset() > m.deepest.offset()) {
             m.deepest = f;
-            if (pictures) screen = session.picture();
+            if (pictures && !faultShown) screen = session.picture();
         }
     }
     probe.remove(slot);
     return m;
 }
 
-// What it showed, in words, and whether it stands on its floor.
-std::string described(const Measured& m, bool& stands) {
+std::string drawnFeet(const Feet& d) {
+    return "the lowest row of its drawn feet (" + std::to_string(d.row) + ", x " + std::to_string(d.left) + ".." +
+           std::to_string(d.right) + "; its body " + std::to_string(d.body[0]) + "," + std::to_string(d.body[1]) + " " +
+           std::to_string(d.body[2]) + "x" + std::to_string(d.body[3]) + ")";
+}
+
+std::string noFloor() {
+    return "no floor from " + std::to_string(kFloorAbove) + " px over its drawn feet to " + std::to_string(kFloorReach) +
+           " px under them";
+}
+
+std::string frames(int n) { return std::to_string(n) + " of " + std::to_string(kMeasureFrames) + " frames"; }
+
+// What it showed, in words, and whether it stands on its floor: in every
+// judged frame, and in one at least, its feet met the floor under them, and
+// no frame with no floor near them is held against it. Such a frame is told
+// as a fault unless the character is `excused`; those passed over are named.
+std::string described(const Measured& m, bool& stands, bool excused) {
     stands = false;
     if (!m.made) return "no actor could be made of it";
     if (m.walkedOn) return "it was still on its way after " + std::to_string(kWalkFrames) + " frames";
     if (m.gone && !m.drawn) return "it went away before it was drawn";
     if (!m.drawn) return "it drew nothing in " + std::to_string(kMeasureFrames) + " frames";
-    const Feet& d = m.deepest;
-    if (m.floorless && !d.floorFound)
-        return "no floor from " + std::to_string(kFloorAbove) + " px over its drawn feet to " + std::to_string(kFloorReach) +
-               " px under them (row " + std::to_string(d.row) + ", x " + std::to_string(d.left) + ".." +
-               std::to_string(d.right) + ")";
-    const int32_t offset = d.offset();
-    stands = offset >= kHighest && offset <= kLowest;
-    const std::string feet = "the lowest row of its drawn feet (" + std::to_string(d.row) + ", x " +
-                             std::to_string(d.left) + ".." + std::to_string(d.right) + "; its body " +
-                             std::to_string(d.body[0]) + "," + std::to_string(d.body[1]) + " " +
-                             std::to_string(d.body[2]) + "x" + std::to_string(d.body[3]) + ")";
-    const std::string floor = "the floor's top row " + std::to_string(d.floor);
-    if (offset > kLowest) return feet + " lies " + std::to_string(offset) + " px below " + floor + ", in the floor";
-    if (offset < kHighest) return feet + " lies " + std::to_string(-offset) + " px above " + floor + ", in the air";
-    return feet + (offset == 0 ? " is " : " rests on ") + floor;
+    std::string out;
+    if (m.judged) {
+        const Feet& d = m.deepest;
+        const int32_t offset = d.offset();
+        stands = offset >= kHighest && offset <= kLowest;
+        const std::string floor = "the floor's top row " + std::to_string(d.floor);
+        if (offset > kLowest)
+            out = drawnFeet(d) + " lies " + std::to_string(offset) + " px below " + floor + ", in the floor";
+        else if (offset < kHighest)
+            out = drawnFeet(d) + " lies " + std::to_string(-offset) + " px above " + floor + ", in the air";
+        else
+            out = drawnFeet(d) + (offset == 0 ? " is " : " rests on ") + floor;
+    } else {
+        out = "it was over no floor in any frame";
+    }
+    const std::string fault = excused ? "" : ", a fault";
+    if (m.overNothing()) {
+        stands = false;
+        out += "; in " + frames(m.overNothing()) + " a floor held its body at rest while its drawn feet had " +
+               noFloor() + " (" + drawnFeet(m.firstHeld) +
+               "): feet drawn over nothing, or into a floor too thin to find" + fault;
+    }
+    if (m.floorless() > m.overNothing()) {
+        stands = false;
+        out += "; in " + frames(m.aloft) + " it hung in the air, still, with " + noFloor() +
+               " and none holding its body (" + drawnFeet(m.firstAloft) + ")" + fault;
+    }
+    if (const int passed = m.undrawn + m.moving() + m.offALedge()) {
+        std::string why;
+        auto add = [&why](int n, const char* what) {
+            if (n) why += (why.empty() ? "" : ", ") + std::to_string(n) + " " + what;
+        };
+        add(m.undrawn, "it drew nothing");
+        add(m.moving(),
+            "it was in the air by its own motion (no floor near its feet or holding its body, rising or falling)");
+        add(m.offALedge(), "it was on its way off a ledge (no floor near its feet, its body held as it walked)");
+        out += " (" + frames(passed) + " not judged: " + why + ")";
+    }
+    return out;
 }
 
 // Holds what it showed to its excuse: none, its own line's (`own`) or its
 // kind's.
 void judge(Finding& out, const Measured& m, const std::string& w, const char* excuse, bool own) {
-    const std::string seen = described(m, out.stands);
+    const std::string seen = described(m, out.stands, excuse != nullptr);
     const bool measured = m.drawn;
     if (!excuse) {
         out.ok = out.stands;
@@ -332,7 +435,7 @@ void judge(Finding& out, const Measured& m, const std::string& w, const char* ex
     if (out.stands) {
         out.ok = false;
         out.what += "; it stands on its floor, so its line's excuse is not needed";
-    } else if (m.still && d.floorFound && d.offset() < kHighest && d.offset() > -kClear) {
+    } else if (m.still && !m.floorless() && d.floorFound && d.offset() < kHighest && d.offset() > -kClear) {
         out.ok = false;
         out.what += "; it stays still just over its floor: one set down a little high, whatever its line says";
     }
@@ -345,6 +448,15 @@ Finding measure(harness::Session& session, const Probe& probe, Painter& painter,
     judge(out, m, where(level, s), s.excuse, s.excuse && !s.kindLine);
     return out;
 }
+
+// The census's plants standing for the scripts' places while it lives.
+struct Plants {
+    const Probe& probe;
+    Plants(const Probe& p, bool on) : probe(p) { probe.plant(on); }
+    ~Plants() { probe.plant(false); }
+    Plants(const Plants&) = delete;
+    Plants& operator=(const Plants&) = delete;
+};
 
 // The kind table's excuse of a kind, by its name (nullptr: it stands, or it
 // has no line).
@@ -380,6 +492,7 @@ std::vector<Finding> censusOfScriptPlaces(harness::Session& session, const Probe
                                           const Altered& altered) {
     std::vector<Finding> out;
     bool entered = false;
+    const Plants plants(probe, altered.plants);
     for (int32_t i = 0; i < probe.scriptPlaces(); ++i) {
         int32_t at = -1;
         const char *kind = nullptr, *what = nullptr, *excuse = nullptr;
@@ -396,6 +509,10 @@ std::vector<Finding> censusOfScriptPlaces(harness::Session& session, const Probe
         if (m.drawn && m.kind != kind) {
             f.ok = false;
             f.what += "; its steps made a " + m.kind + ", not a " + kind;
+        }
+        if (const std::string faults = probe.scriptFaults(); !faults.empty()) {
+            f.ok = false;
+            f.what += "; the list did what no step did: " + faults;
         }
         out.push_back(f);
     }
@@ -423,7 +540,7 @@ std::vector<KindExcuse> kindExcuses(harness::Session& session, const Probe& prob
             harness::Picture unused;
             const Measured m = measureSlot(session, probe, painter, probe.spawn(s.entity), 0, unused);
             bool stands = false;
-            e->seen = where(level, s) + ": " + described(m, stands);
+            e->seen = where(level, s) + ": " + described(m, stands, true);
             e->needed = m.drawn && !stands;
         }
     }

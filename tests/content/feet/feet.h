@@ -8,6 +8,11 @@
 // the body's centre, as the game's world reads it, or of a platform actor
 // (a lift) there. The feet stand on it when they meet it: their lowest row
 // is the floor's top row or the row just above it (kHighest, kLowest).
+// A frame with no floor near the feet is passed over only for a reason the
+// finding names (nothing drawn; in the air by its own motion; on its way off
+// a ledge as it walks); any other is a fault (feet in a floor too thin to
+// find, or drawn over nothing, or a body hanging still in the air), and so
+// is a character judged in no frame.
 #pragma once
 
 #include <cstdint>
@@ -69,6 +74,8 @@ struct Probe {
     int32_t (*scriptPlaces)() = nullptr;
     bool (*scriptPlace)(int32_t, int32_t*, const char**, const char**, const char**, bool*) = nullptr;
     int32_t (*scriptMake)(int32_t) = nullptr;
+    const char* (*scriptFaults)() = nullptr;
+    void (*plant)(bool) = nullptr;
     int32_t (*followed)() = nullptr;
     const char* (*kind)(int32_t) = nullptr;
     int32_t (*levelOf)(const char*) = nullptr;
@@ -154,6 +161,9 @@ struct Altered {
     const char* only = nullptr;
     int lower = 0;
     const char* excuse = nullptr;
+    // The census's plants (places whose characters the list makes or places
+    // outside a step) stand for the scripts' places.
+    bool plants = false;
 };
 
 // The census of one level: enters it and measures each stander, excused or

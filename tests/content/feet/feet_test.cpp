@@ -12,12 +12,12 @@
 // renderer draws it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <map>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -110,7 +110,8 @@ TEST_P(LevelGroup, EveryCharacterAndCreatureStandsOnItsFloor) {
 // each character made by its script's own steps (scripts/places.h; the feet
 // probe's list, tests/content/feet/probe/script_places.cpp, which says too
 // what the scripts move without a place of their own) and measured where it
-// stands, or where the walk the script sends it on stops.
+// stands, or where the walk the script sends it on stops. A place fails too
+// where the list made or changed an actor outside a step (probe/ledger.h).
 TEST(FeetOnFloorsScripts, EveryPlaceAScriptPutsACharacterAtHasItsFloor) {
     Census c;
     ASSERT_TRUE(c.bound) << "the feet probe's functions are missing";
@@ -122,22 +123,24 @@ TEST(FeetOnFloorsScripts, EveryPlaceAScriptPutsACharacterAtHasItsFloor) {
     EXPECT_TRUE(tally.faults.empty()) << "characters the scripts put off their floors:" << tally.faults;
 }
 
-// The list makes no character of its own and sets none down: each comes
-// from a script's step (scripts/places.h) or from the level's own spawner,
-// so no copy of a script's point, parameter, facing or walk's end is there to
-// drift from what the script does. (A character made facing the wrong way
-// mostly stands on the same floor: its feet alone would not show it.)
-TEST(FeetOnFloorsScripts, TheListMakesNoCharacterOfItsOwn) {
-    const std::string path = WENDLE_SOURCE_DIR "/tests/content/feet/probe/script_places.cpp";
-    std::ifstream in(path);
-    ASSERT_TRUE(in) << path;
-    // Making an actor, or setting its body, its facing, its parameter or its
-    // walk's end.
-    const std::regex copy(R"(createImpl\s*\(|->body\.[xywh]\s*[-+]?=[^=]|kHFlip|npcFaceRight|\bparam\s*\(|\bsetTarget\s*\(|walkTarget)");
-    std::string line, faults;
-    for (int n = 1; std::getline(in, line); ++n)
-        if (std::regex_search(line, copy)) faults += "\n  " + std::to_string(n) + ": " + line;
-    EXPECT_TRUE(faults.empty()) << path << " makes or places characters itself:" << faults;
+// Tootie is looked for under every party hat the level descriptions place
+// (the stands table, generated from them), however many there are.
+TEST(FeetOnFloorsScripts, TootieIsMeasuredUnderEveryHatALevelPlaces) {
+    Census c;
+    ASSERT_TRUE(c.bound) << "the feet probe's functions are missing";
+    std::map<int, int> hats, tooties;  // by level
+    for (int level = 0; level < feet::kLevels; ++level)
+        for (int32_t i = 0; i < feet::levelStanders[level].count; ++i)
+            if (std::strcmp(feet::levelStanders[level].standers[i].kind, "PartyHat") == 0) ++hats[level];
+    for (int32_t i = 0; i < feet::scriptPlaceCount(c.probe); ++i) {
+        int32_t level = -1;
+        const char *kind = nullptr, *what = nullptr, *excuse = nullptr;
+        bool walks = false;
+        ASSERT_TRUE(c.probe.scriptPlace(i, &level, &kind, &what, &excuse, &walks));
+        if (std::strcmp(kind, "Tootie") == 0) ++tooties[level];
+    }
+    EXPECT_FALSE(hats.empty()) << "no level places a party hat";
+    EXPECT_EQ(tooties, hats) << "Tootie's places by level, against the hats by level";
 }
 
 // A kind's line that says it lives off the floor holds for some character
@@ -160,44 +163,94 @@ TEST(FeetOnFloorsExcuses, EveryKindsExcuseHoldsForOneOfItsCharacters) {
     EXPECT_TRUE(faults.empty()) << "excuses that excuse no one:" << faults;
 }
 
+// The list makes no character of its own and sets none down: each comes
+// from a script's step (scripts/places.h) or from the level's own spawner,
+// so no copy of a script's point, parameter, facing or walk's end is there to
+// drift from what the script does. (A character made facing the wrong way
+// mostly stands on the same floor: its feet alone would not show it.) The
+// actor pool, looked at around every step the list calls (probe/ledger.h),
+// says so of every place the census measures; here the census's plants,
+// characters made or placed outside a step in ways a look at the list's
+// source would miss, are each seen.
+TEST(FeetOnFloorsCheck, SeesACharacterTheListMakesOrPlacesOutsideAStep) {
+    Census c;
+    ASSERT_TRUE(c.bound) << "the feet probe's functions are missing";
+    struct Case {
+        const char* plant;  // its moment in probe/planted_places.cpp
+        const char* seen;   // in what the census says of it
+    };
+    const Case cases[] = {
+        {"at the window, made inline", "a Goon made at 1468,1600 outside a step (its making: after its start"},
+        {"at the window, made by a helper in another file", "a Goon made at 1468,1600 outside a step (its making"},
+        {"at the window, in a slot taken by hand", "a Goon made at 1468,1600 outside a step (its making"},
+        {"made by its step, teleported in by the list",
+         "the VuviRevur moved from -9,-10007 to 528,3800 outside a step (its making: after "
+         "scripts::places::gangMemberComes"},
+        {"at the window, nudged by an act of the census's own", "which may change no body"},
+    };
+    std::vector<feet::Finding> findings;
+    for (const char* level : {"RudodirLevel13", "Elevator"}) {
+        const int id = c.probe.levelOf(level);
+        ASSERT_GE(id, 0) << "the game's level scenes have no " << level;
+        for (feet::Finding& f : feet::censusOfScriptPlaces(c.session, c.probe, c.painter, id, {.plants = true}))
+            findings.push_back(std::move(f));
+    }
+    EXPECT_EQ(findings.size(), std::size(cases)) << "every plant was made";
+    for (const Case& k : cases) {
+        const auto f = std::find_if(findings.begin(), findings.end(),
+                                    [&k](const feet::Finding& x) { return x.what.find(k.plant) != std::string::npos; });
+        ASSERT_NE(f, findings.end()) << k.plant << ": not made";
+        std::printf("%s\n", f->what.c_str());
+        EXPECT_FALSE(f->ok) << f->what;
+        EXPECT_NE(f->what.find(k.seen), std::string::npos) << f->what;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(FeetOnFloors, LevelGroup, ::testing::Range(0, kGroups),
                          [](const ::testing::TestParamInfo<int>& p) { return std::to_string(p.param); });
 
 // The census's own checks, on the prison hall's two Spatchi records (their
-// feet drawn a pixel into the floor) and on Jeeko as the jungle's reunion
-// puts him at home (his feet resting on the row above it): sunk 2 px into
-// the floor once they stand, or raised 2 px over it, each is seen off its
-// floor, whichever row its feet met the floor on; the Spatchi given an
-// excuse of their own are seen standing, so it is not needed; so excused and
-// raised 5 px, they are seen set down a little high.
+// feet drawn a pixel into the floor), on Jeeko as the jungle's reunion puts
+// him at home (his feet resting on the row above it) and on Tootie under
+// every party hat of the arcade (some on thin one-way floors): sunk 2 px
+// into the floor once they stand, or raised 2 px over it, each is seen off
+// its floor, whichever row its feet met the floor on; Tootie sunk 5 px is
+// seen in his floor, thin or not; the Spatchi raised 80 px, out of reach of
+// any floor, are judged in no frame and seen hanging in the air; given an
+// excuse of their own, they are seen standing, so it is not needed; so
+// excused and raised 5 px, they are seen set down a little high.
 TEST(FeetOnFloorsCheck, SeesWhatIsAmissWithCharactersAndTheirExcuses) {
     constexpr const char* kExcuse = "flies: the census's own check";
     Census c;
     ASSERT_TRUE(c.bound) << "the feet probe's functions are missing";
-    const int prisonHall = c.probe.levelOf("LunarPen"), jungle = c.probe.levelOf("Rumbly_Jungle");
-    ASSERT_GE(prisonHall, 0) << "the game's level scenes have no LunarPen";
-    ASSERT_GE(jungle, 0) << "the game's level scenes have no Rumbly_Jungle";
     struct Case {
         const char* what;
-        bool scriptPlace;  // Jeeko at home, else the hall's Spatchi records
+        const char* level;  // the level scene
+        bool scriptPlace;   // the places scripts put the kind at, else the level's records of it
         feet::Altered altered;
         const char* seen;  // in what the census says of each
+        size_t count;      // measured; 0: one or more
     };
     const Case cases[] = {
-        {"Spatchi sunk 2 px", false, {.only = "Spatchi", .lower = 2}, ", in the floor"},
-        {"Spatchi raised 2 px", false, {.only = "Spatchi", .lower = -2}, ", in the air"},
-        {"Jeeko sunk 2 px", true, {.only = "Jeeko", .lower = 2}, ", in the floor"},
-        {"Jeeko raised 2 px", true, {.only = "Jeeko", .lower = -2}, ", in the air"},
-        {"Spatchi excused", false, {.only = "Spatchi", .excuse = kExcuse}, "its line's excuse is not needed"},
-        {"Spatchi excused and raised 5 px", false, {.only = "Spatchi", .lower = -5, .excuse = kExcuse},
-         "set down a little high"},
+        {"Spatchi sunk 2 px", "LunarPen", false, {.only = "Spatchi", .lower = 2}, ", in the floor", 2},
+        {"Spatchi raised 2 px", "LunarPen", false, {.only = "Spatchi", .lower = -2}, ", in the air", 2},
+        {"Jeeko sunk 2 px", "Rumbly_Jungle", true, {.only = "Jeeko", .lower = 2}, ", in the floor", 1},
+        {"Jeeko raised 2 px", "Rumbly_Jungle", true, {.only = "Jeeko", .lower = -2}, ", in the air", 1},
+        {"Tootie sunk 5 px", "Echelon_Residential_Arcade", true, {.only = "Tootie", .lower = 5}, ", in the floor", 0},
+        {"Spatchi raised 80 px", "LunarPen", false, {.only = "Spatchi", .lower = -80}, "it hung in the air, still", 2},
+        {"Spatchi excused", "LunarPen", false, {.only = "Spatchi", .excuse = kExcuse}, "its line's excuse is not needed", 2},
+        {"Spatchi excused and raised 5 px", "LunarPen", false, {.only = "Spatchi", .lower = -5, .excuse = kExcuse},
+         "set down a little high", 2},
     };
     for (const Case& k : cases) {
-        const auto findings = k.scriptPlace
-                                  ? feet::censusOfScriptPlaces(c.session, c.probe, c.painter, jungle, k.altered)
-                                  : feet::censusOfLevel(c.session, c.probe, c.painter, prisonHall, k.altered);
-        EXPECT_EQ(findings.size(), k.scriptPlace ? 1u : 2u)
-            << k.what << ": Jeeko at home, or the hall's two Spatchi records, were measured";
+        const int level = c.probe.levelOf(k.level);
+        ASSERT_GE(level, 0) << "the game's level scenes have no " << k.level;
+        const auto findings = k.scriptPlace ? feet::censusOfScriptPlaces(c.session, c.probe, c.painter, level, k.altered)
+                                            : feet::censusOfLevel(c.session, c.probe, c.painter, level, k.altered);
+        if (k.count)
+            EXPECT_EQ(findings.size(), k.count) << k.what << ": the " << k.altered.only << " of " << k.level << " measured";
+        else
+            EXPECT_FALSE(findings.empty()) << k.what << ": no " << k.altered.only << " of " << k.level << " measured";
         for (const feet::Finding& f : findings) {
             std::printf("%s: %s\n", k.what, f.what.c_str());
             EXPECT_FALSE(f.ok) << k.what << ": " << f.what;

@@ -59,6 +59,10 @@ protected:
         opts.musicVolume = 35;
         opts.soundVolume = 100;
         host.mem().videoSettings.fullscreen = 1;  // the runner shows the options' fullscreen
+        // In a level the story has been saved (on arrival, say): the image is there.
+        savedata::activeSavFileIndex = 0;
+        ASSERT_TRUE(savedata::save());
+        host.writes.clear();
     }
 
     // One frame of the game with these handheld and keyboard keys held.
@@ -264,6 +268,7 @@ TEST_F(Settings, ASaveThatIsNotWrittenIsToldWhereThePlayerIs) {
     goToRow(3);
     tapKey(kConfirmKey);  // CONTROLS
     for (int i = 0; i < 60 && cp::popupState != cp::psActive; ++i) idle();
+    tapHandheld(hw::keyRight);  // the rumble switched
     tapKey(kEscape);
     for (int i = 0; i < 40 && app::vars->appState != app::asActive; ++i) idle();
     EXPECT_TRUE(app::vars->notSaved) << "the bindings were not written";

@@ -186,9 +186,10 @@ struct Hat {
 };
 // The storeys' floors where the lift's shaft opens to them.
 constexpr int kPrizeFloor = 1440, kBallPit = 1120, kLounge = 800, kRoofBar = 480;
-// The stair's hat is reached going down the stair from the prize floor.
+// The lobby's hat, at the foot of the stair, is reached going down the stair
+// from the prize floor.
 constexpr Hat kHats[] = {{0, 1600, 1752, kCornerFloor}, {3, 1712, 1432, kPrizeFloor}, {2, 728, 1384, kPrizeFloor},
-                         {1, 168, 1640, kPrizeFloor},   {5, 1408, 1160, kBallPit},   {4, 544, 1160, kBallPit},
+                         {1, 112, 1880, kPrizeFloor},   {5, 1408, 1160, kBallPit},   {4, 544, 1160, kBallPit},
                          {6, 976, 744, kLounge},        {7, 760, 792, kLounge},      {8, 1552, 424, kRoofBar}};
 
 const actors::npcs::PartyHatState* hatsOf(Player& p) {

@@ -29,7 +29,7 @@
 namespace {
 
 constexpr int kPlaza = 74, kTerrace = 61, kChapel = 54, kIntoTheCave = 53;
-constexpr int32_t kBeforeBones = 466, kTerraceFeet = 784, kBeforeTheHunter = 680, kCaveFloorFeet = 976;
+constexpr int32_t kBeforeBones = 466, kTerraceFeet = 784, kBeforeTheHunter = 724, kCaveFloorFeet = 992;
 constexpr uint8_t kSolarBattery = 14, kCrocomelon = 123;
 constexpr unsigned kGlovesDelivered = 19;
 constexpr uint16_t kGhostQuest = 1u << 0, kAeliaMet = 1u << 11;

@@ -15,6 +15,9 @@
 //   aquarium  the top floor, no fish yet and the fishing basin not on the
 //             map: the hero put down by the aquarium's door at frame 10,
 //             his talk at frame 90 (the map's reveal)
+//   frog      the frog's room, on the glass walk over its marsh pool, a frog
+//             caught (and nothing else)
+//   nofrog    the same with the yaomo caught instead
 // A line is confirmed with the keyboard's confirm key.
 #include <string>
 
@@ -31,10 +34,11 @@
 
 namespace {
 
-constexpr int kLobby = 573, kYaomoRoom = 580, kBackFromAquarium = 571;
+constexpr int kLobby = 573, kYaomoRoom = 580, kBackFromAquarium = 571, kFrogsRoom = 586;
 constexpr uint8_t kMet = 1, kTutorialStarted = 2, kTutorialPassed = 4;
 constexpr unsigned kBusinessQuest = 85;
 constexpr uint8_t kTeleGps = 9, kDoorToAquarium = 12;
+constexpr int kFrog = 16;  // the frog's species
 
 std::string scene() { return korri::platform::env("WENDLE_STORY_SCENE"); }
 int frameCount = 0;
@@ -91,6 +95,8 @@ const probe::Fixture probe::fixture = {
                 savedata::sav.shards = 120;
             }
             if (s == "walk") inBusiness(0b111111, 0b111111);
+            if (s == "frog") inBusiness(1u << kFrog, 0);
+            if (s == "nofrog") inBusiness(1u << 0, 0);
             if (s == "aquarium") {
                 inBusiness(0b1, 0b1);
                 savedata::sav.fishKindsCaught = 0;
@@ -113,6 +119,7 @@ const probe::Fixture probe::fixture = {
             const std::string s = scene();
             if (s == "walk") return kYaomoRoom;
             if (s == "aquarium") return kBackFromAquarium;
+            if (s == "frog" || s == "nofrog") return kFrogsRoom;
             return kLobby;
         },
 };

@@ -105,8 +105,8 @@ class Refusals(unittest.TestCase):
         for text, hidden, flat, mines, counts in (
                 (ROOM + 'hidden 1 1 2 2 a passage drawn as rock\nhidden 3 3 3 3 a lone block\nflat 0 0 7 7 a dark room\n',
                  '{{1, 1, 2, 2, "a passage drawn as rock"}, {3, 3, 3, 3, "a lone block"}}',
-                 '{{0, 0, 7, 7, "a dark room"}}', (), "hidden0, 2, flat0, 1, false}"),
-                (ROOM, "{{0, 0, -1, -1, nullptr}}", "{{0, 0, -1, -1, nullptr}}", {0}, "hidden0, 0, flat0, 0, true}")):
+                 '{{0, 0, 7, 7, "a dark room"}}', (), "hidden0, 2, flat0, 1, false, lines0, 2}"),
+                (ROOM, "{{0, 0, -1, -1, nullptr}}", "{{0, 0, -1, -1, nullptr}}", {0}, "hidden0, 0, flat0, 0, true, lines0, 2}")):
             emit._write_checks(out, self.tables, {0: self.level(text)}, mines)
             written = (out / "level_checks.cpp").read_text()
             self.assertIn(f"const CellRect hidden0[] = {hidden};", written)

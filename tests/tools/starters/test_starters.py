@@ -42,7 +42,9 @@ class StartersTool(unittest.TestCase):
         self.assertIn('#include "actors/door.h"', cpp)
         self.assertIn("void runEnterPassage() { systems::cutscene::startScript(::actors::door::EnterPassage); }", cpp)
         self.assertIn("void TalkToAlby(Coro& coro) { ::talk::TalkToAlby(coro); }", cpp)  # handed over as a script
-        self.assertIn('{"runEnterPassage", runEnterPassage},', cpp)
+        # Each starter carries its module and the procedures it starts.
+        self.assertIn('{"runEnterPassage", runEnterPassage, "actors.door", ::actors::door::EnterPassage, scripts::EnterPassage},', cpp)
+        self.assertIn('{"runTalkToAlby", runTalkToAlby, "scripts.talk", ::talk::TalkToAlby, scripts::TalkToAlby},', cpp)
         # In table order.
         self.assertLess(cpp.index('"runEnterPassage"'), cpp.index('"runTalkToAlby"'))
 

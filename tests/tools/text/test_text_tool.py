@@ -91,7 +91,7 @@ class GeneratorChecks(unittest.TestCase):
 
     def test_valid_sources_give_every_id_in_every_language(self):
         entries, categories, table = self.build()
-        self.assertEqual(len(entries), 2713)
+        self.assertEqual(len(entries), 2717)
         self.assertEqual(len(categories), 56)
         self.assertEqual(entries[106].name, "txthero_scene53line1")
         self.assertEqual(entries[107].name, "txtsage_scene53line2")
@@ -170,7 +170,7 @@ class GeneratorChecks(unittest.TestCase):
         self.assertRefused("txtNope", "not a text id", changes={"pt-br": {"txtLast": "x\ntxtNope = y"}})
 
     def test_wrong_totals_are_refused(self):
-        self.assertRefused("2714 text ids", en_text=english("txtExtra = more"))
+        self.assertRefused(f"{textsrc.TEXT_COUNT + 1} text ids", en_text=english("txtExtra = more"))
 
     def test_dialogue_lines_sit_at_their_ids(self):
         written = {"txthero_hello": "Hallo", "txtsage_goodbye": "Tschüss"}
@@ -184,10 +184,11 @@ class GeneratorChecks(unittest.TestCase):
         self.assertEqual(table["de"][499], "Szene 53, Zeile 394")
 
     def test_misplaced_dialogue_lines_are_refused(self):
+        past = textsrc.TEXT_COUNT - 9  # the first id after the dialogue category
         for rows, words in (
                 (["hero: Hello"], ("starts with its text id",)),
                 (["105 hero: Hello"], ("id 105", "outside category 53")),
-                (["2704 hero: Hello"], ("id 2704", "outside category 53")),
+                ([f"{past} hero: Hello"], (f"id {past}", "outside category 53")),
                 (["300 hero: Hello", "300 sage: Hi"], ("id 300 is given twice",)),
                 (["300 wizard: Hello"], ("'wizard' is not listed",)),
                 (["@counted 300: 301 302 300", "300 hero: Hi"], ("id 300 is given twice",)),

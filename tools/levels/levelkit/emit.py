@@ -445,6 +445,7 @@ def _write_checks(out, tables, levels, mines=()):
         # blocks marked separate come and go with a condition: the traversal leaves their cells out
         absent = [i for i, e in enumerate(lv.entities) if e.separate and e.kind.hook]
         rows.append(f"const std::int32_t absent{lid}[] = {{" + (", ".join(str(i) for i in absent) or "-1") + "};")
+        rows.append(f"const std::int32_t lines{lid}[] = {{" + (", ".join(str(e.line) for e in lv.entities) or "0") + "};")
         rows.append(f"const Rect nojet{lid}[] = {{"
                     + (", ".join(f"{{{c0 * 16}, {r0 * 16}, {c1 * 16 + 16}, {r1 * 16 + 16}}}"
                                  for c0, r0, c1, r1 in lv.nojet) or "{0, 0, 0, 0}") + "};")
@@ -457,7 +458,7 @@ def _write_checks(out, tables, levels, mines=()):
                        f"{'true' if lv.status == 'authored' else 'false'}, {'true' if lv.jump == 'jet' else 'false'}, "
                        f"{lv.players}, {lv.planet}, targets{lid}, {len(tg)}, starts{lid}, {len(starts)}, nojet{lid}, {len(lv.nojet)}, "
                        f"absent{lid}, {len(absent)}, hidden{lid}, {len(lv.hidden)}, flat{lid}, {len(lv.flat)}, "
-                       f"{'true' if lid in mines else 'false'}}},")
+                       f"{'true' if lid in mines else 'false'}, lines{lid}, {len(lv.entities)}}},")
     rows += ["}  // namespace", "", "const LevelCheck levelChecks[kLevels] = {", *entries, "};", "",
              "}  // namespace levelchecks", ""]
     write_if_changed(out / "level_checks.cpp", "\n".join(rows))

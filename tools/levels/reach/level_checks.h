@@ -58,6 +58,8 @@ struct LevelCheck {
     const CellRect* flat;
     int32_t flatCount;
     bool mine;  // it opens the lunar mine, whose system draws the rock markers (content/scenes/levels.txt)
+    const int32_t* entityLines;  // the description's line of each entity, in the entity table's order
+    int32_t entityCount;
 };
 
 extern const LevelCheck levelChecks[kLevels];

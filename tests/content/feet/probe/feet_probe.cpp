@@ -16,6 +16,11 @@
 //                             steps; its slot. From then on, frame by frame,
 //                             the place's way on (script_places.h) may hand
 //                             the camera to the character that follows it
+//   feetPlant(on)             the census's plants (probe/planted_places.cpp)
+//                             stand for the scripts' places, or no longer
+//   feetScriptFaults()        what the list made or changed in the actor
+//                             pool outside a step for that place, and its
+//                             way on (probe/ledger.h); empty: nothing
 //   feetFollow(slot)          from the next frame on the camera shows the
 //                             actor's body centre, the player hidden and kept
 //                             from harm
@@ -31,13 +36,16 @@
 //                             the top of the first solid or one-way cell of
 //                             column x between y0 and y1, as the world reads
 //                             it, passing over one-way cells whose top lies
-//                             above the row `feet`, or of a platform actor's
-//                             ride box nearer; `slope` says whether it is a
-//                             slope's surface
+//                             above the row `feet` (but for one the row
+//                             `feet` lies in: feet sunk into it stand on it,
+//                             unless a floor under it is nearer), or of a
+//                             platform actor's ride box nearer; `slope` says
+//                             whether it is a slope's surface
 //   feetRemove(slot)          the actor destroyed
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "abi/velmo_abi.h"
 #include "actors/npcs/appearhide.h"
@@ -54,6 +62,7 @@
 #include "systems/spawnkinds.h"
 #include "systems/world.h"
 #include "tests/content/feet/probe/drawn.h"
+#include "tests/content/feet/probe/ledger.h"
 #include "tests/content/feet/probe/script_places.h"
 #include "tests/content/levels/tour_travel.h"
 #include "tests/support/probe_boot.h"
@@ -69,6 +78,11 @@ using feetprobe::drawn;
 
 int32_t gFollow = -1;  // the slot the camera follows, or none
 int32_t gPlace = -1;   // the script place last made, whose way on is followed
+bool gPlants = false;  // the census's plants stand for the scripts' places
+
+std::span<const feetprobe::ScriptPlace> listInUse() {
+    return gPlants ? feetprobe::plantedPlaces() : feetprobe::scriptPlaces();
+}
 
 // The characters that hide at their place until a script shows them stand
 // there to be measured.
@@ -85,12 +99,14 @@ ac::Actor* actorAt(int32_t slot) { return feetprobe::keptAt(slot); }
 // The script place's way on: the actor it hands on to is watched and
 // followed from the next frame.
 void goOn() {
-    const auto places = feetprobe::scriptPlaces();
+    const auto places = listInUse();
     if (gPlace < 0 || gPlace >= static_cast<int32_t>(places.size())) return;
     const feetprobe::ScriptPlace& p = places[static_cast<size_t>(gPlace)];
     if (!p.goesOn) return;
     ac::Actor* followed = actorAt(gFollow);
+    feetprobe::ledger::open("its way on");
     ac::Actor* next = p.goesOn(followed, p.arg);
+    feetprobe::ledger::close();
     if (next != followed) gFollow = next ? watch(next) : -1;
 }
 
@@ -150,11 +166,13 @@ PROBE_EXPORT int32_t feetSpawn(int32_t entity) {
 // how many, and of each its level (-1 when the game's table has not its
 // scene), its kind's name, the moment, its own excuse (nil: none) and
 // whether it is measured once it has stopped.
-PROBE_EXPORT int32_t feetScriptPlaces() { return static_cast<int32_t>(feetprobe::scriptPlaces().size()); }
+PROBE_EXPORT int32_t feetScriptPlaces() { return static_cast<int32_t>(listInUse().size()); }
+
+PROBE_EXPORT void feetPlant(bool on) { gPlants = on; }
 
 PROBE_EXPORT bool feetScriptPlace(int32_t i, int32_t* level, const char** kind, const char** what, const char** excuse,
                                   bool* walks) {
-    const auto places = feetprobe::scriptPlaces();
+    const auto places = listInUse();
     if (i < 0 || i >= static_cast<int32_t>(places.size())) return false;
     const feetprobe::ScriptPlace& p = places[static_cast<size_t>(i)];
     *level = feetprobe::levelOf(p.level);
@@ -169,14 +187,22 @@ PROBE_EXPORT bool feetScriptPlace(int32_t i, int32_t* level, const char** kind, 
 PROBE_EXPORT int32_t feetScriptMake(int32_t i) {
     int32_t slot = -1;
     wendle::guarded([i, &slot] {
-        const auto places = feetprobe::scriptPlaces();
+        const auto places = listInUse();
         if (i < 0 || i >= static_cast<int32_t>(places.size())) return;
         const feetprobe::ScriptPlace& p = places[static_cast<size_t>(i)];
         gPlace = i;
-        if (ac::Actor* a = p.make(p.arg)) slot = watch(a);
+        feetprobe::ledger::reset();
+        feetprobe::ledger::open("its making");
+        ac::Actor* a = p.make(p.arg);
+        feetprobe::ledger::close();
+        if (a) slot = watch(a);
     });
     return slot;
 }
+
+// What the list did to the actor pool outside its steps while it made the
+// place last made and followed its way on (probe/ledger.h); empty: nothing.
+PROBE_EXPORT const char* feetScriptFaults() { return feetprobe::ledger::faults().c_str(); }
 
 PROBE_EXPORT void feetFollow(int32_t slot) { gFollow = slot; }
 

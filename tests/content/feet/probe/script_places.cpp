@@ -1,10 +1,12 @@
 #include "tests/content/feet/probe/script_places.h"
 
-#include <array>
+#include <algorithm>
+#include <deque>
 #include <climits>
 #include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "actors/creatures/fakeensis.h"
 #include "actors/creatures/giantensis.h"
@@ -32,12 +34,13 @@
 #include "systems/spawners.h"
 #include "systems/spawnkinds.h"
 #include "systems/world.h"
+#include "tests/content/feet/probe/ledger.h"
 
 // The level scenes the places stand in (each generated module defines its
 // own).
 namespace output::scenes {
 extern const drune::scenes::SceneObj Croxco_Core, Echelon_ArtificialCore, Echelon_Council_Room, Echelon_Industrial,
-    Echelon_Residential_Arcade, Echelon_Upper, Elevator, LunarPen, LunarPen_Escape, Outpost_Basement, Outpost_Observatory,
+    Echelon_Upper, Elevator, LunarPen, LunarPen_Escape, Outpost_Basement, Outpost_Observatory,
     Outpost_Outside, RudodirLevel13, Rumbly_Jungle, Rumbly_Jungle_Core, Totummy_Temple, Wytchberg_Davo, Xenolith, Zootel;
 }
 
@@ -51,6 +54,7 @@ namespace pl = scripts::places;
 namespace sc = output::scenes;
 using ac::Actor;
 using drune::types::Vec2i;
+using ledger::step;
 
 // ---- the level's own characters, as its spawner makes them
 
@@ -68,7 +72,8 @@ Actor* ofTheLevel(const ac::ActorImpl* kind, Vec2i near) {
         if (const int64_t d = distance(s.spawnInfo->x, s.spawnInfo->y); d < best) best = d, nearest = &s;
     }
     if (nearest) {
-        if (!nearest->actor && !sp::place(nearest->spawnInfo, nearest->impl, {0, 0}, &nearest->actor)) return nullptr;
+        if (!nearest->actor && !step<sp::place>(nearest->spawnInfo, nearest->impl, Vec2i{0, 0}, &nearest->actor))
+            return nullptr;
         return nearest->actor;
     }
     return scripts::steps::nearestOfKind(kind, near);
@@ -78,92 +83,93 @@ Actor* ofTheLevel(const ac::ActorImpl* kind, Vec2i near) {
 
 template <Actor* (*Step)()>
 Actor* made(int32_t) {
-    return Step();
+    return step<Step>();
 }
 template <Actor* (*Step)(int32_t)>
 Actor* madeWith(int32_t arg) {
-    return Step(arg);
+    return step<Step>(arg);
 }
 template <const Vec2i& At>
 Actor* planckComesToSteal(int32_t) {
-    return pl::planckComesToSteal(At);
+    return step<pl::planckComesToSteal>(At);
 }
 template <const Vec2i& At>
 Actor* professorAt(int32_t) {
-    return scripts::outpostscripts::links::createAstronomer(At);
+    return step<scripts::outpostscripts::links::createAstronomer>(At);
 }
 
 // Crox steps out of the stab once it has been driven home; the stab goes as
 // the script removes it.
 Actor* croxAfterTheRescue(int32_t) {
-    Actor* stab = pl::croxStabsTheBeast();
+    Actor* stab = step<pl::croxStabsTheBeast>();
     if (!stab) return nullptr;
-    for (const int32_t thrust : pl::kStabThrusts) pl::driveTheStab(stab, thrust);
-    Actor* crox = pl::croxStepsOutOf(stab);
+    for (const int32_t thrust : pl::kStabThrusts) step<pl::driveTheStab>(stab, thrust);
+    Actor* crox = step<pl::croxStepsOutOf>(stab);
     ac::destroyActor(stab);
     return crox;
 }
 
 Actor* planckCallsTheBearsOff(int32_t) {
-    Actor* p = pl::planckCallsTheBearsOff();
-    if (p) pl::planckTurnsToTheHero(p);
+    Actor* p = step<pl::planckCallsTheBearsOff>();
+    if (p) step<pl::planckTurnsToTheHero>(p);
     return p;
 }
 
-Actor* bearComesBack(int32_t bear) { return pl::bearComesBack(static_cast<pl::Bear>(bear)); }
-Actor* bearArrives(int32_t bear) { return pl::bearArrives(static_cast<pl::Bear>(bear)); }
+Actor* bearComesBack(int32_t bear) { return step<pl::bearComesBack>(static_cast<pl::Bear>(bear)); }
+Actor* bearArrives(int32_t bear) { return step<pl::bearArrives>(static_cast<pl::Bear>(bear)); }
 Actor* bearTakesItsPlace(int32_t bear) {
-    Actor* b = pl::bearArrives(static_cast<pl::Bear>(bear));
-    if (b) pl::bearTakesItsPlace(b, static_cast<pl::Bear>(bear));
+    Actor* b = step<pl::bearArrives>(static_cast<pl::Bear>(bear));
+    if (b) step<pl::bearTakesItsPlace>(b, static_cast<pl::Bear>(bear));
     return b;
 }
-Actor* bearBesideTheCouncil(int32_t bear) { return pl::bearBesideTheCouncil(static_cast<pl::Bear>(bear)); }
-Actor* inmateAtTheVent(int32_t who) { return pl::inmateAtTheVent(static_cast<pl::AtTheVent>(who)); }
+Actor* bearBesideTheCouncil(int32_t bear) { return step<pl::bearBesideTheCouncil>(static_cast<pl::Bear>(bear)); }
+Actor* inmateAtTheVent(int32_t who) { return step<pl::inmateAtTheVent>(static_cast<pl::AtTheVent>(who)); }
 
 Actor* yaomoGivesChase(int32_t) {
     Actor* y = ofTheLevel(&actors::yaomo::YaomoImpl, pl::kYaomoGivesChase);
-    if (y) pl::yaomoGivesChase(y);
+    if (y) step<pl::yaomoGivesChase>(y);
     return y;
 }
 
 // The Professor the welcome made, left where it ends.
 Actor* professorLeftAfterTheWelcome(int32_t) {
-    Actor* p = scripts::outpostscripts::links::createAstronomer(pl::kProfessorWelcomesTheHero);
-    if (p) pl::professorLeftAfterTheWelcome(p);
+    Actor* p = step<scripts::outpostscripts::links::createAstronomer>(pl::kProfessorWelcomesTheHero);
+    if (p) step<pl::professorLeftAfterTheWelcome>(p);
     return p;
 }
 // The basement's Professor, by the button or sent to the gates.
 Actor* professorByTheButton(int32_t) {
     Actor* p = ofTheLevel(&npcs::AstronomerImpl, pl::kProfessorByTheButton);
-    if (p) pl::professorWaitsByTheButton(p);
+    if (p) step<pl::professorWaitsByTheButton>(p);
     return p;
 }
 
 Actor* rudodirToHisMark(int32_t) {
     Actor* r = ofTheLevel(&npcs::RudodirImpl, pl::kRudodirTeleportMark);
-    if (r) pl::rudodirWalksToHisMark(r);
+    if (r) step<pl::rudodirWalksToHisMark>(r);
     return r;
 }
 
 // Once the parachute has gone, the Rudodir it left, sent on to the gate.
 Actor* rudodirLandsAndWalksOn(Actor* followed, int32_t) {
     if (followed) return followed;
-    Actor* r = pl::landedRudodir();
-    if (r && npcs::rudodirOf(r).mode != 3) pl::rudodirWalksToTheGate(r);
+    Actor* r = step<pl::landedRudodir>();
+    if (r && npcs::rudodirOf(r).mode != 3) step<pl::rudodirWalksToTheGate>(r);
     return r;
 }
 
-// Under the hat of that index: the hat as the level makes it, Tootie as the
-// hat script shows him, the hat gone as it goes then.
-Actor* tootieUnderHat(int32_t index) {
+// Under the hat of that entity record of the level: the hat as the level
+// makes it, Tootie as the hat script shows him, the hat gone as it goes then.
+Actor* tootieUnderHat(int32_t entity) {
     namespace sp = systems::spawners;
+    const systems::levels::LevelData* level = systems::levels::levelList[systems::world::state.currentLevelId];
+    if (entity < 0 || entity >= level->spawnCount) return nullptr;
     for (int64_t i = 0; i < sp::state.count; ++i) {
         sp::Spawner& s = sp::spawners[i];
-        if (s.impl != &npcs::PartyHatImpl) continue;
-        if (!s.actor && !sp::place(s.spawnInfo, s.impl, {0, 0}, &s.actor)) continue;
+        if (s.spawnInfo != &level->spawns[entity] || s.impl != &npcs::PartyHatImpl) continue;
+        if (!s.actor && !step<sp::place>(s.spawnInfo, s.impl, Vec2i{0, 0}, &s.actor)) return nullptr;
         Actor* hat = s.actor;
-        if (npcs::hatIndex(hat) != index) continue;
-        Actor* tootie = pl::tootieAppearsUnder(hat);
+        Actor* tootie = step<pl::tootieAppearsUnder>(hat);
         ac::destroyActor(hat);
         return tootie;
     }
@@ -173,11 +179,11 @@ Actor* tootieUnderHat(int32_t index) {
 // The glimpse's xeno, kept where its walk ends (the script lets it vanish
 // there, out of sight).
 Actor* xenoOfTheGlimpseKept(int32_t) {
-    Actor* x = pl::xenoOfTheGlimpse();
-    if (x) actors::xeno::setDespawnAtTarget(x, false);
+    Actor* x = step<pl::xenoOfTheGlimpse>();
+    if (x) ledger::own<actors::xeno::setDespawnAtTarget>("kept where its walk ends, to be measured there", x, false);
     return x;
 }
-Actor* xenoOfTheChase(int32_t side) { return pl::xenoOfTheChase(side); }
+Actor* xenoOfTheChase(int32_t side) { return step<pl::xenoOfTheChase>(side); }
 
 // ---- the huntdown: the level's lift sent up into the arena; once it stands
 // there, a member of the gang on it
@@ -186,7 +192,7 @@ Actor* theLift() { return ofTheLevel(&actors::liftplatform::LiftPlatformImpl, {p
 
 Actor* liftRises(int32_t) {
     Actor* lift = theLift();
-    if (lift) pl::liftRisesIntoTheArena(lift);
+    if (lift) step<pl::liftRisesIntoTheArena>(lift);
     return lift;
 }
 
@@ -200,12 +206,28 @@ int32_t heroOn(const Actor* lift, int32_t place) {
     return xs[place];
 }
 
-// In the fight's pause one of the gang is down, so the other two line up:
-// Anna Conda first in the row, Rarevu first or second, Mow Man second.
+// In the fight's pause one of the gang is down (the gang's coordinator
+// starts it when the first of the three falls), so the other two line up
+// where the script's row puts them: each member with its place in the row,
+// once whichever of the others is down.
 struct InThePause {
     int32_t member, inRow;
+    bool operator==(const InThePause&) const = default;
 };
-constexpr InThePause kInThePause[] = {{0, 0}, {1, 0}, {1, 1}, {2, 1}};
+const std::vector<InThePause>& inThePause() {
+    namespace hg = actors::huntdowngang;
+    static const std::vector<InThePause> pairs = [] {
+        std::vector<InThePause> out;
+        constexpr uint32_t kAll = (1u << hg::kMembers) - 1;
+        for (int32_t down = 0; down < hg::kMembers; ++down)
+            for (int32_t member = 0; member < hg::kMembers; ++member) {
+                const InThePause p{member, pl::gangRowInThePause(kAll & ~(1u << down), member)};
+                if (p.inRow >= 0 && std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
+            }
+        return out;
+    }();
+    return pairs;
+}
 
 // The arrival (arg: the member), the line in the pause (arg: the pause's
 // pair and the hero's place, as pair + 4 x place) or at the end (arg: the
@@ -217,15 +239,16 @@ Actor* gangOnTheLift(Actor* followed, int32_t arg) {
     namespace hg = actors::huntdowngang;
     if (!followed || followed->impl != &lift::LiftPlatformImpl) return followed;
     if (lift::isMoving(followed)) return followed;
-    constexpr int32_t kPairs = static_cast<int32_t>(std::size(kInThePause));
-    const int32_t member = L == Line::pause ? kInThePause[arg % kPairs].member : arg % hg::kMembers;
+    const auto& pairs = inThePause();
+    const auto kPairs = static_cast<int32_t>(pairs.size());
+    const int32_t member = L == Line::pause ? pairs[arg % kPairs].member : arg % hg::kMembers;
     const int32_t place = L == Line::pause ? arg / kPairs : arg / hg::kMembers;
-    Actor* m = pl::gangMemberComes(member);
+    Actor* m = step<pl::gangMemberComes>(member);
     if (!m) return nullptr;
-    if (L == Line::arrival) pl::gangMemberArrives(m, member);
+    if (L == Line::arrival) step<pl::gangMemberArrives>(m, member);
     if (L == Line::pause)
-        pl::gangMemberLinesUpInThePause(m, kInThePause[arg % kPairs].inRow, followed, heroOn(followed, place));
-    if (L == Line::end) pl::gangMemberLinesUpAtTheEnd(m, member, followed, heroOn(followed, place));
+        step<pl::gangMemberLinesUpInThePause>(m, pairs[arg % kPairs].inRow, followed, heroOn(followed, place));
+    if (L == Line::end) step<pl::gangMemberLinesUpAtTheEnd>(m, member, followed, heroOn(followed, place));
     return m;
 }
 
@@ -244,7 +267,7 @@ Actor* keeperToStop(int32_t stop) {
         const systems::levels::SpawnInfo* info = &level->spawns[i];
         if (sk::implOf(static_cast<sk::SpawnKind>(info->kind), systems::world::isMultiplayerMode()) != &npcs::ZookeeperImpl)
             continue;
-        Actor* keeper = systems::spawners::place(info, &npcs::ZookeeperImpl, {0, 0}, nullptr);
+        Actor* keeper = step<systems::spawners::place>(info, &npcs::ZookeeperImpl, Vec2i{0, 0}, nullptr);
         if (keeper) zk::setZooKeeperTarget(static_cast<uint8_t>(stop));
         return keeper;
     }
@@ -383,42 +406,49 @@ int32_t levelOf(const drune::scenes::SceneObj* scene) {
 
 std::span<const ScriptPlace> scriptPlaces() {
     namespace hg = actors::huntdowngang;
-    constexpr size_t kLines = (std::size(kInThePause) + hg::kMembers) * kHeroPlaces;
-    constexpr int32_t kHats = 9;  // the arcade's nine party hats (actors/npcs/partyhat.h)
-    constexpr size_t kMade = kHats + kLines + npcs::zookeeper::kPositions;
     // The moments of the places made below, each naming its own.
-    static std::array<std::string, kMade> moments;
-    static const auto places = [] {
-        std::array<ScriptPlace, std::size(kPlaces) + kMade> all{};
-        size_t n = 0, m = 0;
-        for (const ScriptPlace& p : kPlaces) all[n++] = p;
-        auto moment = [&m](std::string what) { return (moments[m++] = std::move(what)).c_str(); };
-        // Tootie found under each of the party hats (echelonresidentialscripts_party)
-        for (int32_t hat = 0; hat < kHats; ++hat)
-            all[n++] = {&sc::Echelon_Residential_Arcade, &npcs::TootieImpl, moment("under hat " + std::to_string(hat)),
-                        tootieUnderHat, hat};
+    static std::deque<std::string> moments;
+    static const std::vector<ScriptPlace> places = [] {
+        std::vector<ScriptPlace> all(std::begin(kPlaces), std::end(kPlaces));
+        auto moment = [](std::string what) { return moments.emplace_back(std::move(what)).c_str(); };
+        // Tootie found under each party hat a level places
+        // (echelonresidentialscripts_party)
+        for (int32_t id = 0; id < output::scenes::kLevelScenes; ++id) {
+            const systems::levels::LevelData* level = systems::levels::levelList[id];
+            for (int32_t e = 0; level && e < level->spawnCount; ++e) {
+                const systems::levels::SpawnInfo& info = level->spawns[e];
+                if (systems::spawnkinds::implOf(static_cast<systems::spawnkinds::SpawnKind>(info.kind), false) !=
+                    &npcs::PartyHatImpl)
+                    continue;
+                all.push_back({output::scenes::scenesByLevelId[id], &npcs::TootieImpl,
+                               moment("under the hat at " + std::to_string(info.x) + "," + std::to_string(info.y)),
+                               tootieUnderHat, e});
+            }
+        }
         // the gang lined up beside the hero in the fight's pause and at its
         // end, the hero at each of his places on the lift
         constexpr const ac::ActorImpl* kGang[hg::kMembers] = {&hg::VuviRevurImpl, &hg::RarevuImpl, &hg::RivezeImpl};
         constexpr const char* kHeroAt[kHeroPlaces] = {"the lift's left end", "the last pixel left of the arena's middle",
                                                       "the arena's middle", "the lift's right end"};
-        constexpr int32_t kPairs = static_cast<int32_t>(std::size(kInThePause));
+        constexpr const char* kOrdinal[hg::kMembers] = {"first", "second", "third"};
+        const auto& pairs = inThePause();
+        const auto kPairs = static_cast<int32_t>(pairs.size());
         for (int32_t place = 0; place < kHeroPlaces; ++place) {
             const std::string hero = std::string(", the hero at ") + kHeroAt[place];
             for (int32_t pair = 0; pair < kPairs; ++pair) {
-                const InThePause& p = kInThePause[pair];
-                all[n++] = {&sc::Elevator, kGang[p.member],
-                            moment("lined up " + std::string(p.inRow ? "second" : "first") + " in the fight's pause" + hero),
-                            liftRises, pair + kPairs * place, nullptr, true, gangOnTheLift<Line::pause>};
+                const InThePause& p = pairs[pair];
+                all.push_back({&sc::Elevator, kGang[p.member],
+                               moment(std::string("lined up ") + kOrdinal[p.inRow] + " in the fight's pause" + hero),
+                               liftRises, pair + kPairs * place, nullptr, true, gangOnTheLift<Line::pause>});
             }
             for (int32_t member = 0; member < hg::kMembers; ++member)
-                all[n++] = {&sc::Elevator, kGang[member], moment("lined up at the fight's end" + hero), liftRises,
-                            member + hg::kMembers * place, nullptr, true, gangOnTheLift<Line::end>};
+                all.push_back({&sc::Elevator, kGang[member], moment("lined up at the fight's end" + hero), liftRises,
+                               member + hg::kMembers * place, nullptr, true, gangOnTheLift<Line::end>});
         }
         // the zookeeper where he stops at each point of his walk (zootelscripts)
         for (int32_t stop = 0; stop < npcs::zookeeper::kPositions; ++stop)
-            all[n++] = {&sc::Zootel, &npcs::ZookeeperImpl, moment("where he stops at point " + std::to_string(stop)),
-                        keeperToStop, stop, nullptr, true};
+            all.push_back({&sc::Zootel, &npcs::ZookeeperImpl, moment("where he stops at point " + std::to_string(stop)),
+                           keeperToStop, stop, nullptr, true});
         return all;
     }();
     return places;

@@ -1,7 +1,8 @@
 // The places the story's scripts put characters at, for the feet census: each
 // character made in its level by its script's own steps (scripts/places.h),
-// and, where the script sends it walking or lets it come down, measured once
-// it has stopped.
+// called through the ledger (probe/ledger.h), which holds the list to making
+// and placing nothing itself; and, where the script sends it walking or lets
+// it come down, measured once it has stopped.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,12 @@ struct ScriptPlace {
 };
 
 std::span<const ScriptPlace> scriptPlaces();
+
+// The census's own plants (probe/planted_places.cpp): places whose
+// characters are made or placed outside a step, each of which the ledger
+// (probe/ledger.h) must name; and a plant's helper in a file of its own.
+std::span<const ScriptPlace> plantedPlaces();
+systems::actors::Actor* plantedGoonAt(drune::types::Vec2i at);
 
 // The level id of a level's scene, by the game's table; -1 for none.
 int32_t levelOf(const drune::scenes::SceneObj* scene);

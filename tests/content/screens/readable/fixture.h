@@ -51,17 +51,14 @@ protected:
         for (const std::string& f : faults_) all += "\n  " + f;
         EXPECT_GT(screens_, 0) << "no screen was read";
         EXPECT_TRUE(faults_.empty()) << faults_.size() << " faults on " << screens_ << " screens:" << all;
-        // The lines read without their order being known, screen by screen,
-        // each with why.
+        // The lines the screens' allowances let go unread, screen by
+        // screen, each with why and in whose name (one not named is a fault).
         std::string lines;
-        for (const auto& [screen, count] : unreadOn_) std::printf("%s: %d lines not read back\n", screen.c_str(), count);
         for (const std::string& u : unread_) lines += "\n  " + u;
-        std::printf("%zu lines not read back on %d screens%s\n", unread_.size(), screens_, lines.c_str());
-        EXPECT_LE(unread_.size(), kFewUnread)
-            << unread_.size() << " lines on " << screens_ << " screens the check could not read back:" << lines;
+        std::printf("%zu lines not read back on %d screens, each named%s\n", unread_.size(), screens_, lines.c_str());
     }
 
-    int language() const { return GetParam(); }
+    int language() const { return GetParam() % 8; }
     void wait(int frames) { session_->run(frames); }
     bool until(const std::function<bool()>& condition, int limit = 600) {
         for (int n = 0; n < limit && !condition(); ++n) wait(1);
@@ -78,18 +75,18 @@ protected:
     }
 
     // Reads the screen as it stands, named screenPrefix_, the language and
-    // `what`: every fault a line of the test's message, but those `passes`
-    // lets through.
+    // `what`: every fault a line of the test's message.
     void read(const std::string& what, const std::vector<Allowance>& allowances = {}) {
         ++screens_;
         const std::string screen = screenPrefix_ + kLanguages[language()] + "-" + what;
-        const Frame frame = capture(*session_, probe_);
+        lastFrame_ = capture(*session_, probe_);
+        const Frame& frame = lastFrame_;
         std::vector<Unread> unread;
         std::vector<Fault> found = inspect(frame, allowances, &unread);
         for (const Unread& u : unread)
-            unread_.push_back(screen + ": line " + std::to_string(u.line + 1) + " of " + u.text + ": " + u.reason);
-        if (!unread.empty()) unreadOn_.emplace_back(screen, static_cast<int>(unread.size()));
-        if (passes) std::erase_if(found, [&](const Fault& f) { return passes(screen, f); });
+            if (!u.named.empty())
+                unread_.push_back(screen + ": line " + std::to_string(u.line + 1) + " of " + u.text + ": " + u.reason +
+                                  " (" + u.named + ")");
         if (const char* shots = std::getenv("READ_CLEANLY_SHOTS")) {
             std::filesystem::create_directories(shots);
             writeReport((std::filesystem::path(shots) / (screen + ".png")).string(), frame, found);
@@ -106,6 +103,33 @@ protected:
         faults_.push_back(screen + ": picture " + png.string());
     }
 
+    // The screen as it stands, read with no allowance, with a fault planted
+    // in it: one of its faults holds all of `words` (the rule's message),
+    // else a failure that names `what`, with what the check said and the
+    // picture (`file`; READ_CLEANLY_SHOTS=<folder> keeps it there either
+    // way).
+    void expectTold(const std::string& what, const std::vector<std::string>& words, const std::string& file) {
+        ++screens_;
+        const Frame frame = capture(*session_, probe_);
+        const std::vector<Fault> faults = inspect(frame);
+        bool told = false;
+        std::string all;
+        for (const Fault& f : faults) {
+            bool every = true;
+            for (const std::string& word : words) every &= f.message.find(word) != std::string::npos;
+            told |= every;
+            all += "\n  " + f.message;
+        }
+        if (const char* shots = std::getenv("READ_CLEANLY_SHOTS"))
+            writeReport((std::filesystem::path(shots) / file).string(), frame, faults);
+        if (told) return;
+        std::filesystem::create_directories(dir_);
+        writeReport((dir_ / file).string(), frame, faults);
+        ADD_FAILURE() << what << " is not reported as \"" << words.front()
+                      << "...\"; the check said:" << (all.empty() ? std::string(" nothing") : all) << "\n  picture "
+                      << (dir_ / file).string();
+    }
+
     // The screen as it stands, for a step that did not get where it went.
     std::string shot(const std::string& name) {
         std::filesystem::create_directories(dir_);
@@ -114,21 +138,17 @@ protected:
         return "the screen is in " + png.string();
     }
 
-    // A fault the screen shows by design that no allowance covers: let
-    // through when this says so (the screen's name, the fault).
-    std::function<bool(const std::string& screen, const Fault& fault)> passes;
     std::string screenPrefix_;  // before the language in a screen's name
 
+    Frame lastFrame_;  // the screen read last
     std::filesystem::path dir_;
     test::GameFolder folder_{WENDLE_DIST_DIR};
     std::unique_ptr<harness::Session> session_;
     Probe probe_;
     std::vector<std::string> faults_;
-    // The lines the check could not read back (each with its screen and
-    // why), and how many on each screen; a test's screens may leave a few.
+    // The lines the screens' allowances let go unread (each with its screen,
+    // why and the allowance's reason).
     std::vector<std::string> unread_;
-    std::vector<std::pair<std::string, int>> unreadOn_;
-    static constexpr size_t kFewUnread = 3;
     int screens_ = 0;
     int pictures_ = 0;
     static constexpr int kPictures = 16;

@@ -18,7 +18,6 @@
 // HandheldSettings, the pause itself is pictured by PauseGolden, its stat
 // box is not read yet).
 #include <SDL.h>
-#include <fnmatch.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,37 +33,6 @@ namespace {
 
 namespace front = readable::front;
 using readable::Allowance;
-
-// What a screen shows by design that the common rules would call a fault and
-// no allowance lets pass: a fault passes when the screen's name matches
-// `screen` (a shell pattern), its message holds `fault` and its first box
-// lies in the rectangle.
-struct Pass {
-    const char* screen;
-    const char* fault;
-    int x0, y0, x1, y1;
-    const char* reason;
-};
-constexpr int kW = readable::kW, kH = readable::kH;
-const Pass kPasses[] = {
-    {"*-title-options-*", "does not show", 40, 125, 280, kH, "the row under the list's band fades out as the list scrolls"},
-    {"*-title-options-*", "does not show", 40, 0, 280, 42, "the row over the list's band fades out as the list scrolls"},
-    {"*-licences-*", "does not show", 20, 168, 300, kH, "the licences' lines scroll out under the screen's bottom edge"},
-};
-
-bool within(const Pass& p, const std::string& screen, const readable::Fault& f) {
-    if (fnmatch(p.screen, screen.c_str(), 0) != 0 || f.message.find(p.fault) == std::string::npos) return false;
-    if (f.boxes.empty()) return false;
-    const readable::Box& b = f.boxes.front();
-    return b.x0 >= p.x0 && b.y0 >= p.y0 && b.x1 <= p.x1 && b.y1 <= p.y1;
-}
-
-bool letThrough(const std::string& screen, const readable::Fault& f) {
-    for (const Pass& p : kPasses) {
-        if (within(p, screen, f)) return true;
-    }
-    return false;
-}
 
 // The save file's card: the selected tab stands on the card's top edge, and
 // the card's icons down its left side and the file's character at its lower
@@ -85,9 +53,12 @@ const std::vector<Allowance> kTitleMenu =
 const std::vector<Allowance> kTitleOptions =
     kTitle + std::vector<Allowance>{
                  {Allowance::textOffPanel, readable::eTitleMenu,
-                  "the option rows stand on the sky (their band, and the rows fading at its ends), no panel behind them"}};
+                  "the option rows stand on the sky (their band, and the rows fading at its ends), no panel behind them"},
+                 {Allowance::inkHidden, readable::eTitleOptionsFading,
+                  "the rows over and under the list's band fade out as the list scrolls"}};
 const std::vector<Allowance> kLicences = {
-    {Allowance::textOffPanel, readable::eLicences, "the licences' lines stand on the backdrop, no panel behind them"}};
+    {Allowance::textOffPanel, readable::eLicences, "the licences' lines stand on the backdrop, no panel behind them"},
+    {Allowance::inkHidden, readable::eLicencesAtTheEdge, "the line at the screen's bottom edge scrolls out under it"}};
 const std::vector<Allowance> kNewBest = {
     {Allowance::textOffPanel, readable::eRainbowBanner, "the new best's banner floats over the level above the card"}};
 // The fishing game's prompts stand in their outlines over the scene.
@@ -99,11 +70,11 @@ const std::vector<Allowance> kFishing = {
 // cells.
 const std::vector<Allowance> kFishCard =
     kFishing + std::vector<Allowance>{
-                   {Allowance::spriteOverSprite, readable::eFishPicture, "the fish's picture stands in the card's window"}};
+                   {Allowance::spriteOverSprite, readable::eFishPicture, "the fish's picture stands in the card's window",
+                    0, readable::eFishCard}};
 
 class ScreensReadCleanly : public readable::ReadingFixture {
 protected:
-    ScreensReadCleanly() { passes = letThrough; }
     void SetUp() override {
         ReadingFixture::SetUp();
         if (HasFatalFailure()) return;
@@ -248,15 +219,23 @@ TEST_P(ScreensReadCleanly, TitleNotices) {
     press(SDLK_z, 2);
     settle();
     read("title-not-erased", kTitleMenu + notice);
-    // OPTIONS, and back.
+    // OPTIONS, the flashing changed, and back.
     ASSERT_TRUE(pressUntil(SDLK_DOWN, front::menuRow, 1)) << where();
     press(SDLK_z, 2);
     ASSERT_TRUE(until([&] { return word(front::titleStep) == front::tOptions; })) << where();
     settle();
+    ASSERT_TRUE(pressUntil(SDLK_DOWN, front::menuRow, 1)) << where();
+    press(SDLK_LEFT, 2);
     press(SDLK_x, 2);
     ASSERT_TRUE(until([&] { return word(front::titleStep) == front::tMenu; })) << where();
     settle();
     read("title-settings-not-saved", kTitleMenu + notice);
+    // The language not saved (the storefront's, at a first start), told on
+    // the title as it comes to its menu.
+    press(SDLK_DOWN, 2);
+    act(front::fileNotice, 1);
+    settle();
+    read("title-language-not-saved", kTitleMenu + notice);
     // OPTIONS, CONTROLS, and back to the options.
     ASSERT_TRUE(pressUntil(SDLK_DOWN, front::menuRow, 1)) << where();
     press(SDLK_z, 2);
@@ -270,6 +249,7 @@ TEST_P(ScreensReadCleanly, TitleNotices) {
     press(SDLK_z, 2);
     ASSERT_TRUE(overlaySettled()) << "the controls did not come up: " << where();
     wait(20);
+    press(SDLK_RIGHT, 2);  // the rumble switched
     press(SDLK_x, 2);
     ASSERT_TRUE(until([&] { return word(front::titleStep) == front::tOptions; })) << where();
     settle();
@@ -315,6 +295,18 @@ TEST_P(ScreensReadCleanly, LanguageAndLicences) {
     enter(front::sLangSelect);
     wait(60);
     read("languages");
+    {
+        // The language chosen on a save folder that takes no writes: the
+        // line under the rows says so, in that language.
+        constexpr int kRowOf[8] = {0, 1, 3, 5, 6, 4, 7, 2};  // the rows in the menus' order of the languages
+        test::ReadOnlyFolder readOnly;
+        for (int row = 0; row < kRowOf[language()]; ++row) press(SDLK_DOWN, 4);
+        press(SDLK_z, 10);
+        // Read with the pattern behind the rows where the first read had it
+        // (it scrolls a pixel a frame and repeats every 256).
+        wait(256 - (5 * kRowOf[language()] + 11));
+        read("languages-not-saved");
+    }
     enter(front::sLicences);
     wait(30);
     const int bottom = word(front::licencesBottom);
@@ -346,6 +338,11 @@ TEST_P(ScreensReadCleanly, WorldMap) {
               {Allowance::spriteOverSprite, readable::eMapShip, "the ship flies over the planets on its way", 0,
                readable::eMapPlaces}});
     }
+    // A notice of the files on the map's counter (one carried from the level
+    // the ship left, or raised here).
+    act(front::fileNotice, 0);
+    wait(40);
+    read("map-notice");
 }
 
 // The rhythm exams' score bar. The stage's performers are built of parts:
@@ -383,8 +380,10 @@ TEST_P(ScreensReadCleanly, Shooter) {
             read("shooter-title");
     }
     play(front::sShooter);
-    scores("shooter", {{Allowance::spriteOverSprite, readable::eShooterShip,
-                        "the ship flies through the rings, the pieces it throws off at a roll over it"}});
+    scores("shooter", {{Allowance::spriteOverSprite, readable::eShooterShip, "the ship flies through the rings", 0,
+                        readable::eShooterRings},
+                       {Allowance::spriteOverSprite, readable::eShooterShip,
+                        "the pieces the ship throws off at a roll fly over it", 0, readable::eShooterShip}});
 }
 
 // Fishing: the game waiting for a cast, every fish's card as it is landed
@@ -432,8 +431,10 @@ TEST_P(ScreensReadCleanly, ResultCards) {
 // bubble and blade are drawn over him.
 TEST_P(ScreensReadCleanly, Slicing) {
     const std::vector<Allowance> player = {
-        {Allowance::spriteOverSprite, readable::eSlicingPlayer,
-         "the puffs of the player's blade are drawn over him, and he over the vegetables he slices"}};
+        {Allowance::spriteOverSprite, readable::eSlicingPlayer, "the puffs of the player's blade are drawn over him", 0,
+         readable::eSlicingPlayer},
+        {Allowance::spriteOverSprite, readable::eSlicingPlayer, "the player stands over the vegetables he slices", 0,
+         readable::eSlicingVegetables}};
     play(front::sSlicing);
     scores("slicing", player);
     act(front::lastSecond);
@@ -453,8 +454,9 @@ TEST_P(ScreensReadCleanly, PrisonDay) {
 
 // The pages built on the message page: the save folder in use (a second
 // copy of the game), the accessory screen's result with the adapter found
-// and not, the save file kept aside at start (at its longest names). (No key
-// here: confirming the first ends the program.)
+// and not, the save file at start kept aside (at its longest names) and
+// left as it is (the folder takes no writes; too many backups). (No key
+// here: confirming the save folder's page ends the program.)
 TEST_P(ScreensReadCleanly, MessagePages) {
     const std::vector<Allowance> pattern = {
         {Allowance::textOffPanel, readable::eMessagePage, "the heading and lines stand on the moving pattern, no panel"}};
@@ -464,10 +466,14 @@ TEST_P(ScreensReadCleanly, MessagePages) {
         wait(10);
         read(what, pattern);
     };
+    // (The page of the save file is told what to say before it comes in: it
+    // comes each time from another page.)
+    page(front::sStoryKeptAside, 1, "save-file-left-no-writes");
     page(front::sSaveFolderInUse, 0, "save-folder-in-use");
+    page(front::sStoryKeptAside, 2, "save-file-left-too-many-backups");
     page(front::sAccessory, 1, "accessory-found");
-    page(front::sAccessory, 0, "accessory-not-found");
     page(front::sStoryKeptAside, 0, "save-file-kept-aside");
+    page(front::sAccessory, 0, "accessory-not-found");
 }
 
 // The second character's mission results in the longest time the panel

@@ -25,7 +25,8 @@ enum Scene : int {
     sSaveFolderInUse = 14,  // the page of a second copy of the game
     sAccessory = 15,    // the accessory screen; argument: 1 when it finds the adapter
     sRudodirResults = 16,  // the second character's results; argument: the frog apples found
-    sStoryKeptAside = 17,  // the page of a save file kept aside at start, at its longest names
+    sStoryKeptAside = 17,  // the page of a save file at start, at its longest names; argument: 0 kept aside,
+                           // 1 left as it is (the folder takes no writes), 2 left (too many backups)
 };
 
 enum Action : int {
@@ -50,6 +51,9 @@ enum Action : int {
     lastSecond = 8,
     // The slicing game begun (as its switch begins it).
     beginSlicing = 9,
+    // A notice of the files raised where the game stands, as a save that
+    // did not land raises it: a 0 the settings not saved, 1 the language.
+    fileNotice = 10,
 };
 
 // The scores the score bars are read at: none yet, in the middle of a rank,

@@ -62,50 +62,84 @@ TEST_P(ScreensReadCleanly, PlantedFaults) {
          {"the sign of a key icon (entry", "runs off the screen's left edge"}},
         {readable::kPlantCornerLabelOffScreen, "the corner label off the screen",
          {"the corner label (entry", "runs off the screen's right edge"}},
+        {readable::kPlantUnreadable, "a line the check cannot read back, named by no allowance",
+         {"line 1 of \"Two fonts\" is not read back: its glyphs are not all of the dialogue font"}},
     };
     for (const Case& c : cases) {
         plant(c.plant);
-        const readable::Frame frame = readable::capture(*session_, probe_);
-        const std::vector<readable::Fault> faults = readable::inspect(frame);
-        bool reported = false;
-        std::string all;
-        for (const readable::Fault& f : faults) {
-            bool every = true;
-            for (const std::string& word : c.message) every &= f.message.find(word) != std::string::npos;
-            reported |= every;
-            all += "\n  " + f.message;
-        }
-        const std::string file = "plant-" + std::to_string(c.plant) + ".png";
-        if (const char* shots = std::getenv("READ_CLEANLY_SHOTS"))
-            readable::writeReport((std::filesystem::path(shots) / file).string(), frame, faults);
-        if (reported) continue;
-        std::filesystem::create_directories(dir_);
-        const std::filesystem::path png = dir_ / file;
-        readable::writeReport(png.string(), frame, faults);
-        ADD_FAILURE() << c.rule << " (plant " << c.plant << ") is not reported as \"" << c.message.front()
-                      << "...\"; the check said:" << (all.empty() ? std::string(" nothing") : all) << "\n  picture "
-                      << png.string();
+        expectTold(std::string(c.rule) + " (plant " + std::to_string(c.plant) + ")", c.message,
+                   "plant-" + std::to_string(c.plant) + ".png");
     }
 }
 
-// A line the check cannot read back is told with why: here a text whose
-// second word is in the other font.
-TEST_P(ScreensReadCleanly, PlantedUnreadLine) {
+// The allowances let their own element's faults pass and no other's: the
+// planted screen holds each fault twice, once by the element the
+// allowances name and once by its neighbour. Read with no allowance, both
+// are told; with them, the neighbour's still are, and so is the allowed
+// sprite over what its allowance does not name (the icon's badge), and the allowed
+// text's unread line in a language its allowance does not name.
+TEST_P(ScreensReadCleanly, PlantedAllowances) {
     ASSERT_TRUE(probe_.plant) << "the probe has no planted screen";
-    probe_.plant(readable::kPlantUnreadable);
+    probe_.plant(readable::kPlantAllowances);
     wait(3);
     const readable::Frame frame = readable::capture(*session_, probe_);
-    std::vector<readable::Unread> unread;
-    readable::inspect(frame, {}, &unread);
-    std::string all;
-    bool told = false;
-    for (const readable::Unread& u : unread) {
-        told |= u.text == "\"Two fonts\"" && u.reason.find("not all of the dialogue font") != std::string::npos;
-        all += "\n  line " + std::to_string(u.line + 1) + " of " + u.text + ": " + u.reason;
+    ++screens_;  // (read here case by case)
+    using readable::Allowance;
+    const auto allowances = [](int language) {
+        return std::vector<Allowance>{
+            {Allowance::spriteOverSprite, readable::ePlantedAllowed, "planted: a sprite over the icon", 0,
+             readable::ePlantedIcon},
+            {Allowance::textOffPanel, readable::ePlantedAllowed, "planted: a text off its panel"},
+            {Allowance::inkHidden, readable::ePlantedAllowed, "planted: a text half under a window"},
+            {Allowance::unread, readable::ePlantedAllowed, "planted: a text in two fonts", 0, -1, language}};
+    };
+    // The faults of each pair, the allowed one's first.
+    const std::string offPanel[] = {"\"FREE\" leaves its panel", "\"EDGE\" leaves its panel"};
+    const std::string unread[] = {"line 1 of \"Mine fonts\" is not read back",
+                                  "line 1 of \"Next fonts\" is not read back"};
+    const std::string hidden[] = {"\"Half A\" does not show", "\"Half B\" does not show"};
+    const std::string overIcon[] = {"(196,106)-(203,113)) covers another", "(212,106)-(219,113)) covers another"};
+    const std::string overBadge = "(196,90)-(203,97)) covers another";
+    struct Case {
+        const char* what;
+        std::vector<Allowance> allowances;
+        std::vector<std::string> told, passed;
+    };
+    const Case cases[] = {
+        {"no allowance",
+         {},
+         {offPanel[0], offPanel[1], unread[0], unread[1], hidden[0], hidden[1], overIcon[0], overIcon[1], overBadge},
+         {}},
+        {"the allowances, in the frame's language",
+         allowances(language()),
+         {offPanel[1], unread[1], hidden[1], overIcon[1], overBadge},
+         {offPanel[0], unread[0], hidden[0], overIcon[0]}},
+        {"the allowances, the unread one in another language",
+         allowances(language() + 1),
+         {unread[0], unread[1]},
+         {}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<readable::Fault> faults = readable::inspect(frame, c.allowances);
+        std::string all;
+        const auto said = [&](const std::string& words) {
+            for (const readable::Fault& f : faults)
+                if (f.message.find(words) != std::string::npos) return true;
+            return false;
+        };
+        for (const readable::Fault& f : faults) all += "\n  " + f.message;
+        for (const std::string& words : c.told)
+            EXPECT_TRUE(said(words)) << "with " << c.what << ", \"" << words << "...\" is not told; the check said:"
+                                     << (all.empty() ? std::string(" nothing") : all);
+        for (const std::string& words : c.passed)
+            EXPECT_FALSE(said(words)) << "with " << c.what << ", \"" << words << "...\" is told; the check said:" << all;
     }
-    EXPECT_TRUE(told) << "the unreadable line is not told as not read back; the check told:"
-                      << (all.empty() ? std::string(" nothing") : all);
-    read("planted-unreadable");  // (the fixture's count of lines not read back holds it too)
+    const char* shots = std::getenv("READ_CLEANLY_SHOTS");
+    if (shots) readable::writeReport((std::filesystem::path(shots) / "plant-allowances.png").string(), frame,
+                                     readable::inspect(frame));
+    if (!HasFailure()) return;
+    std::filesystem::create_directories(dir_);
+    readable::writeReport((dir_ / "plant-allowances.png").string(), frame, readable::inspect(frame));
 }
 
 INSTANTIATE_TEST_SUITE_P(, ScreensReadCleanly, testing::Values(0), readable::languageName);

@@ -34,6 +34,8 @@ enum Word : int {
     wLanguage = 24,
     wSettingsNotSaved = 25,  // the settings app stands with its line that the settings were not saved
     wControlsUp = 26,        // the controls popup waits for the player (over the level or in the menu)
+    wDialogueLines = 27,     // the dialogue lines the characters say (the string check's)
+    wDialogueLine = 28,      // the text id of the dialogue line standing whole in the box, waiting; -1 none
 };
 inline constexpr int kKeyIcons = 5;
 inline constexpr int kCornerLabelTiles = 12;
@@ -87,6 +89,25 @@ enum Plant : int {
     kPlantSignOffScreen = 18,       // a key icon's sign past the screen's left edge
     kPlantCornerLabelOffScreen = 19,  // the corner label past the screen's right edge
     kPlantUnreadable = 20,          // a text in two fonts: the check cannot read it back
+    // The allowances' filter: the faults of four kinds of allowance, each
+    // twice, once by the element an allowance names (ePlantedAllowed) and
+    // once by its neighbour: a text off the panel ("FREE", "EDGE"), a text
+    // in two fonts ("Mine fonts", "Next fonts"), a text half under a window
+    // ("Half A", "Half B"), a sprite over the icon (the allowed
+    // one from (196, 106), its neighbour from (212, 106)); and the allowed
+    // sprite over the icon's badge too (from (196, 90)), not the element it
+    // may cover.
+    kPlantAllowances = 21,
+};
+// What readableDialogue(what, a, b) puts up: the dialogue lines from place a
+// (in the string check's order) on, b of them, each waiting for the advance
+// key; or a line with a plant (a: DialoguePlant).
+enum DialogueStep : int { kDialogueSay = 1, kDialoguePlant = 2 };
+enum DialoguePlant : int {
+    kDialoguePlantNone = 0,
+    kDialogueLeftToRight = 1,   // an Arabic line whose letters join none ("Ah...") laid down left to right
+    kDialogueNumberTurned = 2,  // an Arabic line's row with a number turned whole for a left-to-right writer
+    kDialogueCut = 3,           // a line whose rows do not fit the box (the first line's rows twice)
 };
 // The elements of the screens that an allowance names (readableElement
 // answers where each lies in video memory now; nothing when it is not up).
@@ -141,7 +162,21 @@ enum Element : int {
     eVersion = 43,         // the version under that panel
     eShooterLogoStrip = 44,  // the strip under the shooter title's logo
     eTitleNotice = 45,     // the title's line of what could not be done (an erase, the settings)
-    kElements = 46,
+    // The reading check's planted screen (kPlantAllowances).
+    ePlantedAllowed = 46,  // what its allowances name: a sprite and three texts
+    ePlantedIcon = 47,     // its icon
+    eTitleOptionsFading = 48,  // the title's option rows not wholly inside the list's band (fading out)
+    eLicencesAtTheEdge = 49,   // the licences' line across the screen's bottom edge
+    // What the sprites the screens let stand over others stand on.
+    eItemIcons = 50,       // the items' icons in their cells
+    eTaskIcons = 51,       // the tasks' icons
+    eSweeperCells = 52,    // the sweeper's board cells
+    eTrackIcons = 53,      // the media player's row icons
+    eRoomMapRooms = 54,    // the room map's rooms (its chunks of the map)
+    eFishCard = 55,        // the fishing game's card: its body's and edge's cells
+    eShooterRings = 56,    // the shooter's rings
+    eSlicingVegetables = 57,  // the slicing game's vegetables
+    kElements = 58,
 };
 
 inline constexpr int kCaptureToast = -1;

@@ -14,22 +14,22 @@
 // art's colour under its ink, reached from its ink without crossing a
 // border. Ink outside it sits on the border or outside the panel.
 //
-// What the check refuses (inspect):
+// What the check refuses (inspect), rule by rule (rules.h, each in a file of
+// its own):
+//   overlaps (rule_overlaps.cpp)
 //   - a text whose ink touches another's, or two lines of one text that touch;
-//   - a text another text wrote over, or with ink cut off (off its surface,
-//     or drawn but not shown: under the window's edge, a sprite, a layer);
-//   - a word the margin broke in two;
 //   - a sprite touching a text's ink, unless it is that line's own key icon
 //     (it stands in the line, between or beside its glyphs);
-//   - a key icon outside its text's well (on the panel's border);
-//   - a text's ink outside its well;
 //   - a sprite over another sprite's pixels, unless it is attached to it (a
 //     key icon on the sign it stands on, a badge on its icon: wholly on the
 //     other) or the screen allows it;
+//   ink shown (rule_ink_shown.cpp)
+//   - a text another text wrote over, or with ink cut off (off its surface,
+//     or drawn but not shown: under the window's edge, a sprite, a layer);
+//   - a word the margin broke in two;
 //   - a text none of whose ink shows where its layer alone would show it
 //     (covered whole, or cut off whole);
-//   - the corner label of the handheld menu with pixels its sprites alone
-//     would show covered;
+//   order and joins (rule_order.cpp)
 //   - a line read back off the picture with its font's glyphs that does not
 //     stand in its reading order, read from the side its script demands
 //     (one with an Arabic letter from the right, its numbers' digits from
@@ -37,13 +37,23 @@
 //     outside Arabic; any other the way the ledger says it went down, a
 //     copy the game turned for a left-to-right writer the other way), or
 //     whose Arabic letters shaped to join a neighbour do not meet one;
+//   panels (rule_panels.cpp)
+//   - a text's ink outside its well;
+//   - a key icon outside its text's well (on the panel's border);
+//   edges (rule_edges.cpp)
 //   - a key icon, the sign it stands on, or the corner label that the
 //     screen's edge cuts (its picture runs past the edge and shows on the
-//     edge's line).
-// Each rule has a planted fault of its own in planted_test.cpp. A line the
-// check cannot read back (Unread) is told with why, not passed in silence.
-// A screen's allowances name what they let pass and why (Allowance): the
-// element, by its tiles or its text, and the reason beside it.
+//     edge's line);
+//   - the corner label of the handheld menu with pixels its sprites alone
+//     would show covered;
+//   unread (rule_unread.cpp)
+//   - a line the check could not read back (Unread, told with why) that no
+//     allowance names.
+// Each rule has a planted fault of its own in planted_test.cpp, and so has
+// the allowances' filter (a fault let pass for its element, the same fault
+// of its neighbour told). A screen's allowances name what they let pass and
+// why (Allowance): the element, by its tiles or its text, and the reason
+// beside it.
 #pragma once
 
 #include <cstdint>
@@ -87,6 +97,9 @@ struct Probe {
     // Element): at most `max` byte ranges, as pairs, into `ranges`; returns
     // how many.
     int32_t (*element)(int32_t element, uint32_t* ranges, int32_t max) = nullptr;
+    // The dialogue lines in the box (probe_words.h DialogueStep); null when
+    // the module has none.
+    int32_t (*dialogue)(int32_t what, int32_t a, int32_t b) = nullptr;
     // Binds the functions of the loaded module; false when one the handheld's
     // screens need is missing.
     bool bind(const char* modulePath);
@@ -136,12 +149,18 @@ struct Allowance {
                            // leave its well)
         frame,             // the element's sprites that reach over a line (a
                            // selection's frame) may touch it, not cover it
+        inkHidden,         // the element's texts may show less than their ink (a
+                           // row scrolling out under a window or the screen's
+                           // edge); their lines are then not read, in this name
+        unread,            // the element's lines may stay unread (Unread) in the
+                           // language
     };
     Kind kind;
     int element;
     const char* reason = "";
     int largest = 0;  // only sprites no wider and no taller than this (0: any)
     int over = -1;    // spriteOverSprite: only over this element's sprites (-1: any)
+    int language = -1;  // texts' kinds: only in this language (-1: any)
 };
 
 struct Fault {
@@ -150,14 +169,17 @@ struct Fault {
 };
 
 // A line of a text on the screen that the check could not read back, so
-// says nothing of its order or its joins, and why.
+// says nothing of its order or its joins, and why; a fault unless an
+// allowance names it (`named`: the allowance's reason).
 struct Unread {
     std::string text;  // the text, quoted as the faults quote it
     int line = 0;
     std::string reason;
+    std::string named;
 };
 
-// The faults of the frame; the lines it could not read back go to `unread`.
+// The faults of the frame; the lines it could not read back (named or not)
+// go to `unread`.
 std::vector<Fault> inspect(const Frame& frame, const std::vector<Allowance>& allowances = {},
                            std::vector<Unread>* unread = nullptr);
 

@@ -70,20 +70,24 @@ const std::vector<Allowance> kHandheld = {
      readable::eSideTabs},
 };
 
-// The items' pointer stands over the selected item's cell and the one under
+// The items' pointer stands over the selected item's icon and the one under
 // it.
 const std::vector<Allowance> kItemsGrid = kHandheld + std::vector<Allowance>{
     {Allowance::spriteOverSprite, readable::eItemsPointer,
-     "the pointer stands over the selected item and the one under it"}};
+     "the pointer stands over the selected item and the one under it", 0, readable::eItemIcons}};
 // A done task's stamp stands on its icon and its tick on the stamp; a task's
 // progress bar is built of 8 x 8 pieces that overlap at their ends.
 const std::vector<Allowance> kTaskRows = kHandheld + std::vector<Allowance>{
-    {Allowance::spriteOverSprite, readable::eTaskStamps, "a done task's stamp stands on its icon, its tick on the stamp"},
+    {Allowance::spriteOverSprite, readable::eTaskStamps, "a done task's stamp stands on its icon", 0,
+     readable::eTaskIcons},
+    {Allowance::spriteOverSprite, readable::eTaskStamps, "a done task's tick stands on its stamp", 0,
+     readable::eTaskStamps},
     {Allowance::spriteOverSprite, readable::eTaskBars, "a task's progress bar is built of pieces that overlap", 8,
      readable::eTaskBars}};
 // The sweeper's pointer stands over the board's cells.
 const std::vector<Allowance> kSweeperBoard = kHandheld + std::vector<Allowance>{
-    {Allowance::spriteOverSprite, readable::eSweeperPointer, "the pointer stands over the board's cells"}};
+    {Allowance::spriteOverSprite, readable::eSweeperPointer, "the pointer stands over the board's cells", 0,
+     readable::eSweeperCells}};
 // The media player's selection bar frames the selected row's plate round the
 // track's name; its end cap overlaps its last piece and the row cursor
 // stands on the cap; the playing row's marker stands over its row icon.
@@ -93,19 +97,23 @@ const std::vector<Allowance> kMediaPlayer = kHandheld + std::vector<Allowance>{
      readable::eTrackBar},
     {Allowance::spriteOverSprite, readable::eTrackCursor, "the row cursor stands on the selection bar's cap", 0,
      readable::eTrackBar},
-    {Allowance::spriteOverSprite, readable::eTrackMarker, "the playing row's marker stands over its row icon"}};
+    {Allowance::spriteOverSprite, readable::eTrackMarker, "the playing row's marker stands over its row icon", 0,
+     readable::eTrackIcons}};
 // The room map's icons stand where their things are in the rooms, over each
 // other where those are together.
 const std::vector<Allowance> kRoomMapIcons = kHandheld + std::vector<Allowance>{
-    {Allowance::spriteOverSprite, readable::eRoomMapIcons,
-     "the map's icons stand where their things are, over the rooms and each other"}};
+    {Allowance::spriteOverSprite, readable::eRoomMapIcons, "the map's icons stand where their things are in the rooms",
+     0, readable::eRoomMapRooms},
+    {Allowance::spriteOverSprite, readable::eRoomMapIcons, "the map's icons of things together stand over each other",
+     0, readable::eRoomMapIcons}};
 // The installer with its present opened: the confetti's pieces (16 x 16)
 // fall over each other and over everything above the bar, the present's
 // quarters, lid and ribbon are one picture over the confetti.
 const std::vector<Allowance> kPresentOpened = kHandheld + std::vector<Allowance>{
-    {Allowance::spriteOverSprite, readable::eConfetti, "the confetti's pieces fall over each other", 16},
+    {Allowance::spriteOverSprite, readable::eConfetti, "the confetti's pieces fall over each other", 16,
+     readable::eConfetti},
     {Allowance::spriteOverSprite, readable::ePresent,
-     "the opened present's quarters, lid and ribbon are one picture over the confetti"}};
+     "the opened present's quarters, lid and ribbon are one picture over the confetti", 0, readable::eConfetti}};
 
 class ScreensReadCleanly : public readable::ReadingFixture {
 protected:
@@ -397,6 +405,7 @@ TEST_P(ScreensReadCleanly, HandheldSettingsNotSaved) {
     }
     press(SDLK_z, 0);
     ASSERT_TRUE(until([&] { return word(readable::wControlsUp) == 1; })) << shot("stuck");
+    press(SDLK_RIGHT, 0);  // the rumble switched: closed with nothing changed, the controls write nothing
     press(SDLK_x, 0);
     ASSERT_TRUE(until([&] { return word(readable::wSettingsNotSaved) == 1; }, 300)) << shot("stuck");
     wait(4);
@@ -477,13 +486,14 @@ TEST_P(ScreensReadCleanly, PopupNewApps) {
 }
 
 // Every help message. A key held stands over the lower edge of its HOLD
-// tag; the helper robot beside the popup is built of parts.
+// tag; the helper robot beside the popup glides in over whatever of the
+// level's sprites stands there (no element of the level's own: it may be
+// any).
 TEST_P(ScreensReadCleanly, PopupHelp) {
     const std::vector<Allowance> help = {
         {Allowance::spriteOverSprite, readable::eKeyIcons, "a held key stands over the lower edge of its HOLD tag", 0,
          readable::eHoldTag},
-        {Allowance::spriteOverSprite, readable::eHelper,
-         "the helper robot is built of parts and glides in over the level"}};
+        {Allowance::spriteOverSprite, readable::eHelper, "the helper robot glides in over the level's sprites"}};
     start(kSaves[3]);
     for (int message = 0; message < word(readable::wHelpRecords); ++message) {
         if (!popUp(readable::showHelp, message, 0)) continue;

@@ -24,6 +24,7 @@
 #include "minigames/dozidozivo/dozidozivo_scorebar.h"
 #include "minigames/fishinggame/fishing_constants.h"
 #include "minigames/fishinggame/fishing_fish.h"
+#include "minigames/fishinggame/fishing_graphics.h"
 #include "minigames/fishinggame/fishing_nice_catch_label.h"
 #include "minigames/fishinggame/fishing_tooltips.h"
 #include "minigames/general/minigame_rank_tools.h"
@@ -61,6 +62,7 @@
 #include "systems/player.h"
 #include "systems/world.h"
 #include "tasks.h"
+#include "toasts.h"
 #include "tests/content/screens/readable/front_end_words.h"
 #include "tests/content/screens/readable/probe/element_ranges.h"
 #include "tests/content/screens/readable/probe_words.h"
@@ -228,13 +230,18 @@ void enter(int scene, int argument) {
             drune::scenes::setScene(&scenes::unlockgbp::UnlockGBP);
             break;
         case front::sRudodirResults: rudodirResults(argument); break;
-        case front::sStoryKeptAside:
+        case front::sStoryKeptAside: {
             // The longest names a player meets: a storefront user's folder, the
             // last backup names (content/text/widest.txt).
-            scenes::storykeptaside::tell("saves/88888888888888888/wendle.sav",
-                                         "saves/88888888888888888/wendle.sav.bak.88", &title::NewTitle);
+            using Fate = filebackup::Kept::Fate;
+            constexpr Fate kFates[3] = {Fate::keptAs, Fate::noWrites, Fate::tooManyBackups};
+            const Fate fate = kFates[argument >= 0 && argument < 3 ? argument : 0];
+            scenes::storykeptaside::tell(
+                "saves/88888888888888888/wendle.sav",
+                {fate, fate == Fate::keptAs ? "saves/88888888888888888/wendle.sav.bak.88" : ""}, &title::NewTitle);
             drune::scenes::setScene(&scenes::storykeptaside::StoryKeptAside);
             break;
+        }
         default: break;
     }
 }
@@ -407,6 +414,12 @@ PROBE_EXPORT int32_t readableFront(int32_t what, int32_t a, int32_t b) {
                 if (!vs::vegetableSamuraiSys) return;
                 vs::vegetableSamurai_start();
                 break;
+            case front::fileNotice:
+                if (a == 1)
+                    toasts::showLanguageNotSavedToast();
+                else
+                    toasts::showSettingsNotSavedToast();
+                break;
             default: return;
         }
         done = 1;
@@ -516,6 +529,17 @@ void frontElement(int32_t element, readable::probe::Ranges& out) {
         case readable::eTitleNotice:
             if (titleVars) out.label(titleVars->look.notice);
             break;
+        case readable::eTitleOptionsFading:
+            // (As the menu draws its rows: 16 pixels high, moved by the scroll;
+            // the lines outside the band blend out.)
+            if (titleVars && titleVars->state >= title::tsOptionsFadeIn && titleVars->state <= title::tsControlsFade) {
+                const title::TitleMenu& menu = titleVars->menu;
+                for (int64_t i = 0; i < menu.count; ++i) {
+                    const int64_t y = menu.top + title::menu::kRowStep * i + menu.scrollOffset / 1024;
+                    if (y < menu.bandTop || y + 15 > menu.bandBottom) out.label(menu.items[i].label);
+                }
+            }
+            break;
         case readable::eMissionSidePanel:
             if (systems::overlay::missionspopup::state.held) {
                 const OBJ_ATTR& o = systems::overlay::missionspopup::state.templates.sidepanelObj;
@@ -525,6 +549,22 @@ void frontElement(int32_t element, readable::probe::Ranges& out) {
         case readable::eLicences:
             if (drune::scenes::currentScene == &scenes::licenses::Licenses)
                 out.surface(scenes::licenses::state.text.dst);
+            break;
+        case readable::eLicencesAtTheEdge:
+            // The surface's row of tiles (a line each) that the scroll puts
+            // across the screen's bottom edge, tile by tile (a column of the
+            // surface's tiles lies in one run).
+            if (drune::scenes::currentScene == &scenes::licenses::Licenses) {
+                const TSurface& surface = scenes::licenses::state.text.dst;
+                const int scroll = scenes::licenses::state.vars.scroll / 256;
+                const int rows = static_cast<int>(surface.height / 8);
+                for (int row = 0; row < rows; ++row) {
+                    const int top = (((8 * row - scroll) % surface.height) + surface.height) % surface.height;
+                    if (top <= 180 - 8 || top >= 180) continue;
+                    for (int column = 0; column < static_cast<int>(surface.width / 8); ++column)
+                        out.add(surface.data + column * surface.pitch + row * 32, 32);
+                }
+            }
             break;
         case readable::eFishingPrompt:
             if (const auto& t = fishing::fishing_tooltips::self; t && t->holding) out.label(t->castLabel);
@@ -581,6 +621,15 @@ void frontElement(int32_t element, readable::probe::Ranges& out) {
             break;
         case readable::eSlicingPlayer:
             readable::probe::showing({gfx::gfxPlayer, kBigPuff}, out);
+            break;
+        case readable::eSlicingVegetables:
+            readable::probe::showing({gfx::gfxVegetables}, out);
+            break;
+        case readable::eShooterRings:
+            readable::probe::showing({gfx::gfxShooterRing}, out);
+            break;
+        case readable::eFishCard:
+            readable::probe::showing({fishing::gfxFishingCardBody, fishing::gfxFishingCardEdge}, out);
             break;
         case readable::eStatboxIcon:
             if (titleVars && titleVars->statbox.alive) out.obj(titleVars->statbox.iconObj, 16);

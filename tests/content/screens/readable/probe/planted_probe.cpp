@@ -24,6 +24,7 @@
 #include "scenes/textlayer.h"
 #include "systems/uibuttons.h"
 #include "tests/content/screens/readable/ink_ledger.h"
+#include "tests/content/screens/readable/probe/element_ranges.h"
 #include "tests/content/screens/readable/probe_words.h"
 #include "tests/support/glyph_text.h"
 
@@ -57,7 +58,7 @@ struct Planted {
     int plant = readable::kPlantNone;
     TTC text = {};   // background 0
     TTC under = {};  // background 1
-    int iconTile = -1, badgeTile = -1, signTile = -1, blockTile = -1, labelTile = -1;
+    int iconTile = -1, badgeTile = -1, signTile = -1, blockTile = -1, labelTile = -1, allowedTile = -1;
     int bank = 0;
 };
 Planted gPlanted;
@@ -69,6 +70,10 @@ int solidTiles(int count, uint8_t colour) {
     return tile;
 }
 
+// kPlantAllowances: the texts of the element its allowances name, and their
+// neighbours.
+constexpr const char* kAllowedTexts[] = {"FREE", "Mine fonts", "Half A"};
+
 void write(TTC& ctx, const TFont* font, int x, int y, const char* text, bool rightToLeft = false) {
     TTC* previous = tte_get_context();
     tte_set_context(&ctx);
@@ -79,6 +84,30 @@ void write(TTC& ctx, const TFont* font, int x, int y, const char* text, bool rig
     else
         tte_write(text);
     tte_set_context(previous);
+}
+
+// One text, its first word in the dialogue font and "fonts" after it in the
+// small one.
+void twoFonts(TTC& ctx, int x, int y, const char* first) {
+    TTC* previous = tte_get_context();
+    tte_set_context(&ctx);
+    tte_set_font(&DialogueFont);
+    tte_set_pos(x, y);
+    tte_write(first);
+    tte_set_font(&SmallFont);
+    tte_write("fonts");
+    tte_set_context(previous);
+}
+
+// Window 0 over the rectangle shows every layer but background 0.
+void hideBackground0(int x0, int y0, int x1, int y1) {
+    korri::reg16(hw::reg::WIN0L) = static_cast<uint16_t>(x0);
+    korri::reg16(hw::reg::WIN0R) = static_cast<uint16_t>(x1);
+    korri::reg16(hw::reg::WIN0T) = static_cast<uint16_t>(y0);
+    korri::reg16(hw::reg::WIN0B) = static_cast<uint16_t>(y1);
+    korri::reg16(hw::reg::WININ) = 0x3E;
+    korri::reg16(hw::reg::WINOUT) = 0x3F;
+    drune::scenes::display = kDisplay | kWindow0;
 }
 
 void show() {
@@ -119,6 +148,7 @@ void show() {
     p.signTile = solidTiles(8, kPanel);
     p.blockTile = solidTiles(16, kInk);
     p.labelTile = solidTiles(readable::kCornerLabelTiles, kEdge);
+    p.allowedTile = solidTiles(1, kInk);
 
     switch (p.plant) {
         case readable::kPlantTextOverText: write(p.text, &DialogueFont, 30, 16, "WRITTEN OVER"); break;
@@ -164,39 +194,30 @@ void show() {
             break;
         }
         case readable::kPlantInkHidden:
-            // Window 0 over the line's right half shows every layer but
-            // background 0.
+            // Window 0 over the line's right half.
             write(p.text, &DialogueFont, 24, 56, "Half hidden");
-            korri::reg16(hw::reg::WIN0L) = kLeft + 56;
-            korri::reg16(hw::reg::WIN0R) = kLeft + 140;
-            korri::reg16(hw::reg::WIN0T) = kTop + 50;
-            korri::reg16(hw::reg::WIN0B) = kTop + 74;
-            korri::reg16(hw::reg::WININ) = 0x3E;
-            korri::reg16(hw::reg::WINOUT) = 0x3F;
-            drune::scenes::display = kDisplay | kWindow0;
+            hideBackground0(kLeft + 56, kTop + 50, kLeft + 140, kTop + 74);
             break;
-        case readable::kPlantUnreadable: {
-            // One text, its second word in the small font.
-            TTC* previous = tte_get_context();
-            tte_set_context(&p.text);
-            tte_set_font(&DialogueFont);
-            tte_set_pos(24, 56);
-            tte_write("Two ");
-            tte_set_font(&SmallFont);
-            tte_write("fonts");
-            tte_set_context(previous);
+        case readable::kPlantUnreadable: twoFonts(p.text, 24, 56, "Two "); break;
+        case readable::kPlantAllowances:
+            write(p.text, &DialogueFont, 166, 14, "EDGE");
+            write(p.text, &DialogueFont, 166, 30, kAllowedTexts[0]);
+            twoFonts(p.text, 12, 46, "Mine ");
+            twoFonts(p.text, 70, 46, "Next ");
+            write(p.text, &SmallFont, 12, 62, kAllowedTexts[2]);
+            write(p.text, &SmallFont, 44, 62, "Half B");
+            hideBackground0(kLeft + 24, kTop + 60, kLeft + 56, kTop + 70);
             break;
-        }
         default: break;
     }
 }
 
 void hide() {
     Planted& p = gPlanted;
-    for (const int tile : {p.iconTile, p.badgeTile, p.signTile, p.blockTile, p.labelTile})
+    for (const int tile : {p.iconTile, p.badgeTile, p.signTile, p.blockTile, p.labelTile, p.allowedTile})
         if (tile >= 0) tiles::freeObjTiles(tile);
     pals::freeObjPal(p.bank);
-    p.iconTile = p.badgeTile = p.signTile = p.blockTile = p.labelTile = -1;
+    p.iconTile = p.badgeTile = p.signTile = p.blockTile = p.labelTile = p.allowedTile = -1;
 }
 
 void update() {}
@@ -230,6 +251,11 @@ void draw() {
         case readable::kPlantIconOnBorder:
             systems::uibuttons::drawConfirmIcon(kLeft + 100 + 6 + 4, kTop + kPanelY0 + kBorder - 2, 0, 0);
             break;
+        case readable::kPlantAllowances:
+            sprite(parts::kSquare, 0, p.allowedTile, 0, kIconX - 4, kIconY + 10);
+            sprite(parts::kSquare, 0, p.allowedTile, 0, kIconX - 4, kIconY - 6);
+            sprite(parts::kSquare, 0, p.blockTile, 0, kIconX + 12, kIconY + 10);
+            break;
         default: break;
     }
 }
@@ -245,6 +271,16 @@ PROBE_EXPORT void readablePlant(int32_t plant) {
         gPlanted.plant = plant;
         drune::scenes::setScene(&Planted);
     });
+}
+
+// Where an element of the planted screen lies (readable::Element).
+void plantedElement(int32_t element, readable::probe::Ranges& out) {
+    if (drune::scenes::currentScene != &Planted) return;
+    if (element == readable::ePlantedIcon) out.tiles(gPlanted.iconTile, 4);
+    if (element != readable::ePlantedAllowed) return;
+    out.tiles(gPlanted.allowedTile, 1);
+    for (const char* text : kAllowedTexts)
+        for (const uint32_t at : readable::ledger::firstPixelsOf(text)) out.at(at);
 }
 
 // The planted screen is up; the first tile of its corner label.

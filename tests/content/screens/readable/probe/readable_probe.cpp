@@ -87,6 +87,14 @@ int32_t plantedLabelTile();
 // Where an element of the screens outside the handheld menu lies
 // (front_end_probe.cpp).
 void frontElement(int32_t element, readable::probe::Ranges& out);
+// The dialogue lines (dialogue_probe.cpp): what comes before and after the
+// game's frame, the line standing whole in the box, how many there are.
+void dialogueBeforeFrame();
+void dialogueAfterFrame();
+int32_t dialogueLineWhole();
+int32_t dialogueLines();
+// Where an element of the planted screen lies (planted_probe.cpp).
+void plantedElement(int32_t element, readable::probe::Ranges& out);
 
 namespace {
 
@@ -468,6 +476,8 @@ PROBE_EXPORT int32_t readableWord(int32_t word) {
         case readable::wLines: return static_cast<int32_t>(std::size(kLines));
         case readable::wToasts: return static_cast<int32_t>(std::size(kToasts));
         case readable::wLanguage: return getLanguage();
+        case readable::wDialogueLines: return dialogueLines();
+        case readable::wDialogueLine: return dialogueLineWhole();
         case readable::wControlsUp:
             return systems::overlay::controlspopup::popupState == systems::overlay::controlspopup::psActive;
         case readable::wSettingsNotSaved:
@@ -542,6 +552,23 @@ void elementOf(int32_t element, Ranges& out) {
                 appSprite(out, v->tick);
             }
             break;
+        case readable::eItemIcons:
+            if (const auto& v = pda::app_inventory::vars)
+                for (const pda::app_inventory::Slot& slot : v->slots) out.tiles(slot.tile, 8);
+            break;
+        case readable::eTaskIcons:
+            if (const auto& v = pda::app_tasks::vars) appSprite(out, v->icons);
+            break;
+        case readable::eSweeperCells:
+            if (const auto& v = pda::app_minesweeper::vars) appSprite(out, v->cellImages);
+            break;
+        case readable::eTrackIcons:
+            if (const auto& v = pda::app_mediaplayer::vars) appSprite(out, v->rowIcons);
+            break;
+        case readable::eRoomMapRooms:
+            if (const auto& v = pda::app_roommap::vars)
+                for (const uint16_t chunk : v->chunks) out.tiles(chunk, 4);
+            break;
         case readable::eTaskBars:
             if (const auto& v = pda::app_tasks::vars) appSprite(out, v->bar);
             break;
@@ -609,6 +636,7 @@ void elementOf(int32_t element, Ranges& out) {
             break;
     }
     frontElement(element, out);
+    plantedElement(element, out);
 }
 
 }  // namespace
@@ -633,7 +661,9 @@ PROBE_EXPORT void korriAppUpdate() {
     wendle::guarded([] {
         readable::ledger::sweep();
         if (gHeld) systems::player::state.invincibilityLock = 1;
+        dialogueBeforeFrame();
         korriUpdate();
+        dialogueAfterFrame();
     });
 }
 

@@ -1,0 +1,331 @@
+#include "tests/content/talks/census.h"
+
+#include <climits>
+#include <cstring>
+#include <optional>
+
+#include "actors/interactable.h"
+#include "actors/multiplayer/mplayer.h"
+#include "drune/lib/lcoro.h"
+#include "drune/scenes.h"
+#include "drune/systems/camera.h"
+#include "drune/systems/transition.h"
+#include "scripts/steps.h"
+#include "systems/actors.h"
+#include "systems/cutscene.h"
+#include "systems/player.h"
+#include "systems/player/scripted.h"
+#include "systems/spawners.h"
+#include "systems/spawnkinds.h"
+#include "systems/world.h"
+#include "tests/content/levels/tour_travel.h"
+#include "tools/levels/reach/level_checks.h"
+
+namespace talks {
+
+namespace {
+
+namespace ac = systems::actors;
+namespace cam = drune::systems::camera;
+namespace cs = systems::cutscene;
+namespace lv = systems::levels;
+namespace pl = systems::player;
+namespace sp = systems::spawners;
+namespace w = systems::world;
+using drune::types::Vec2i;
+
+int32_t confirmKey() { return gameinput::getKeycode(gameinput::gkConfirm, 0); }
+
+// The hero the talk is held with: player one, in either mode.
+pl::State& hero() {
+    return w::isMultiplayerMode() ? static_cast<pl::State&>(actors::multiplayer::mplayer::mplayers[0]) : pl::state;
+}
+int32_t heroX() { return static_cast<int32_t>((hero().body.x >> 8) + hero().body.w / 2); }
+int32_t heroFeet() { return static_cast<int32_t>((hero().body.y >> 8) + hero().body.h); }
+
+// The hero set down centred on x with his feet on y, still, and the camera on him.
+void putHero(int32_t x, int32_t feet) {
+    pl::State& h = hero();
+    h.body.x = x * 256 - h.body.w * 128;
+    h.body.y = feet * 256 - h.body.h * 256;
+    h.oldPos = {h.body.x, h.body.y};
+    h.vel = {};
+    h.knockbackVel = {};
+    h.interactor = {};
+    if (!w::isMultiplayerMode()) pl::resetCamera();
+    cam::instantLookAt(x, feet - 16);
+    cam::stopLooking(0);
+}
+
+// The top of the first floor (solid or one-way) in column x from y0 down to y1.
+std::optional<int32_t> floorUnder(int32_t x, int32_t y0, int32_t y1) {
+    const w::ColumnHit hit = w::intersectWorldVertical(x, y0, y1, w::cfSolid | w::cfOneWay);
+    if (!(hit.flags & (w::cfSolid | w::cfOneWay))) return std::nullopt;
+    return static_cast<int32_t>(hit.y);
+}
+
+std::string where(int level, int entity, const Finding& f) {
+    const levelchecks::LevelCheck& c = levelchecks::levelChecks[level];
+    const std::string at = f.kind + " (" + std::to_string(f.x) + ", " + std::to_string(f.y) + ")";
+    if (entity < 0) return std::string(c.scene) + ": planted " + at;
+    return std::string(c.file) + ":" + std::to_string(f.line) + " " + c.scene + " #" + std::to_string(entity) + " " + at;
+}
+
+// What the hero and the camera do while a talk plays, frame by frame.
+struct Watch {
+    int32_t width = 0, height = 0;  // the level, pixels
+    bool wrapX = false, wrapY = false;  // the level wraps that way round (the camera is not pinned)
+    std::string faults;
+    std::optional<std::pair<int64_t, int64_t>> walk;  // the forced run under way
+    int32_t stuckAt = INT32_MIN, stuckFrames = 0;
+    bool airborne = false;
+    Vec2i leftFloor{};
+    std::optional<Vec2i> shown;  // the last place the camera was sent to
+
+    void fault(const std::string& what) {
+        if (faults.find(what) == std::string::npos) faults += (faults.empty() ? "" : "; ") + what;
+    }
+    static std::string point(Vec2i p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
+    static std::string range(const std::pair<int64_t, int64_t>& r) {
+        return "x [" + std::to_string(r.first) + ", " + std::to_string(r.second) + "]";
+    }
+
+    // A point of the world as the level holds it: on a way it wraps, taken
+    // round to the level's span.
+    Vec2i round(Vec2i p) const {
+        const auto wrap = [](int32_t v, int32_t span) { return ((v % span) + span) % span; };
+        return {wrapX ? wrap(p.x, width) : p.x, wrapY ? wrap(p.y, height) : p.y};
+    }
+    bool inside(Vec2i p) const { return p.x >= 0 && p.x <= width && p.y >= 0 && p.y <= height; }
+
+    // After each frame: true while the talk may go on.
+    bool look() {
+        const pl::State& h = hero();
+        const Vec2i raw{heroX(), heroFeet()}, at = round(raw);
+        if (!inside(at)) {
+            fault("the hero leaves the level at " + point(at));
+            return false;
+        }
+        if (h.mode == pl::pmDead) {
+            fault("the hero dies at " + point(at));
+            return false;
+        }
+        // Falls.
+        if (!h.onFloor && !airborne) airborne = true, leftFloor = at;
+        if (h.onFloor && airborne) {
+            airborne = false;
+            if (at.y - leftFloor.y > kDrop)
+                fault("the hero falls " + std::to_string(at.y - leftFloor.y) + " px from " + point(leftFloor) + " to " +
+                      point(at));
+        }
+        // Walks.
+        const auto& s = pl::scripted;
+        if (!w::isMultiplayerMode()) {
+            if (s.forceRunToEnabled) {
+                walk = {s.forceRunTo[0], s.forceRunTo[1]};
+                stuckFrames = raw.x == stuckAt ? stuckFrames + 1 : 0;
+                stuckAt = raw.x;
+                if (stuckFrames >= 60) {
+                    fault("the hero, sent to " + range(*walk) + ", is stopped at " + point(at));
+                    return false;
+                }
+            } else if (walk) {
+                if (raw.x < walk->first || raw.x > walk->second)
+                    fault("the hero, sent to " + range(*walk) + ", stops short at " + point(at));
+                walk.reset();
+                stuckFrames = 0;
+            }
+        }
+        // The camera.
+        const auto placeOf = [](const drune::types::Vec2f& f) {
+            return Vec2i{static_cast<int32_t>(f.x >> 8), static_cast<int32_t>(f.y >> 8)};
+        };
+        std::optional<Vec2i> place;
+        if (cam::secondaryMixTarget > 0) place = placeOf(cam::secondaryFocus);
+        if (cam::customMix.x > 0 || cam::customMix.y > 0) place = placeOf(cam::customFocus);
+        if (place && (!shown || shown->x != place->x || shown->y != place->y)) {
+            shown = place;
+            if (!inside(round(*place)))
+                fault("the camera is sent to " + point(*place) + ", outside the level");
+        }
+        return true;
+    }
+
+    // The hero has stopped where the walk took him (a line is read then).
+    bool still() const { return !walk && hero().onFloor && hero().vel.x == 0; }
+};
+
+}  // namespace
+
+bool Census::enterAfresh(int level) {
+    // The game started afresh: nothing of the last talk is left behind.
+    restartModules();
+    test::keyboard::now.clear();
+    test::keyboard::before.clear();
+    wendle::boot();
+    frame();
+    savedata::activeSavFileIndex = 0;
+    savedata::reset(false);
+    levels_tour::openAsOnASecondArrival();
+    levels_tour::travelTo(level);
+    for (int n = 0; n < 900; ++n) {
+        const bool standing = levels_tour::arrived(level) && drune::scenes::status == drune::scenes::ssIdle &&
+                              !drune::systems::transition::transitionSys && hero().onFloor;
+        if (standing && !cs::scriptInProgress()) return true;
+        // A level that opens with a talk of its own: its lines are read.
+        if (cs::bools & cs::cbWaitingForAdvance)
+            confirm();
+        else if (cs::bools & cs::kPopupMask && n % 30 == 0)
+            confirm();
+        else
+            frame();
+    }
+    return false;
+}
+
+Finding Census::measure(int level, int entity, const lv::SpawnInfo& info) {
+    Finding f;
+    f.level = level;
+    f.entity = entity;
+    f.x = static_cast<int32_t>(info.x);
+    f.y = static_cast<int32_t>(info.y);
+    const levelchecks::LevelCheck& check = levelchecks::levelChecks[level];
+    if (entity >= 0 && entity < check.entityCount) f.line = check.entityLines[entity];
+    const ac::ActorImpl* impl = systems::spawnkinds::implOf(info.kind, w::isMultiplayerMode());
+    f.kind = impl ? impl->getName() : "?";
+    const auto fail = [&](const std::string& what) {
+        f.ok = false;
+        f.what = where(level, entity, f) + (f.script.empty() ? "" : " runs " + f.script) + ": " + what;
+        return f;
+    };
+
+    // Its actor, made where its record puts it, whatever its guard says. A
+    // record its guard keeps away now is the character at another time of
+    // the story: the others of its kind, where the story has them now, go.
+    if (impl && impl->canSpawn && !impl->canSpawn(&info))
+        for (ac::Actor* a = ac::firstActor(); a;) {
+            ac::Actor* next = ac::nextActor(a);
+            if (a->impl == impl) ac::destroyActor(a);
+            a = next;
+        }
+    ac::Actor* actor = nullptr;
+    for (int64_t i = 0; i < sp::state.count && !actor; ++i) {
+        sp::Spawner& s = sp::spawners[i];
+        if (s.spawnInfo != &info) continue;
+        if (!s.actor) sp::place(&info, s.impl, {0, 0}, &s.actor);
+        actor = s.actor;
+    }
+    if (!actor && entity < 0) actor = sp::place(&info, impl, {0, 0}, nullptr);
+    // A kind the level makes at once, without a record (the zookeeper): its
+    // actor nearest the entity point.
+    if (!actor && entity >= 0) actor = scripts::steps::nearestOfKind(impl, {f.x, f.y});
+    if (!actor) return fail("its actor could not be made");
+    const ac::ActorRef held(actor);
+
+    // The hero on the floor under it, at its middle or as near it as he is
+    // let talk; Up held until its talk starts.
+    const int32_t cx = static_cast<int32_t>((actor->body.x >> 8) + actor->body.w / 2);
+    const int32_t top = static_cast<int32_t>(actor->body.y >> 8) + actor->body.h / 2;
+    const int32_t bottom = static_cast<int32_t>(actor->body.y >> 8) + actor->body.h;
+    bool claimed = false;
+    Vec2i stood{};
+    for (int32_t dx : {0, -16, 16, -32, 32, -48, 48}) {
+        const std::optional<int32_t> floor = floorUnder(cx + dx, top, bottom + 64);
+        if (!floor || !held.get()) continue;
+        putHero(cx + dx, *floor);
+        frame();
+        frame();
+        if (held.get() && hero().interactor.get() == held.get()) {
+            claimed = true;
+            stood = {cx + dx, *floor};
+            break;
+        }
+    }
+    if (!claimed) {
+        f.what = where(level, entity, f) + ": offers no talk now";
+        return f;
+    }
+    // A talk a trigger there starts as the hero is set down is played out
+    // first: the census holds Up once it has ended.
+    for (int n = 0; n < kTalkFrames && cs::scriptInProgress(); ++n) {
+        const bool wait = cs::bools & (cs::cbWaitingForAdvance | cs::kPopupMask);
+        frame(0, wait && n % 2 == 0);
+    }
+    if (!held.get()) {
+        f.what = where(level, entity, f) + ": gone after the talk its place started";
+        return f;
+    }
+    putHero(stood.x, stood.y);
+    frame();
+    cs::currentScript.proc = nullptr;
+    for (int n = 0; n < kHoldFrames && !cs::currentScript.proc; ++n) frame(0, false, gameinput::gkUp);
+    const starters::Starter* started = starters::starterOfScript(cs::currentScript.proc);
+    if (!cs::currentScript.proc) {
+        f.what = where(level, entity, f) + ": starts nothing";
+        return f;
+    }
+    if (!started) return fail("starts a script the starters' table does not hold");
+    f.script = started->name;
+
+    // Its script is one the level runs: its own record names it (an
+    // interactable's offer), or the story runs its module on the planet.
+    const bool offered = impl == &actors::interactable::InteractableImpl && held.get() &&
+                         actors::interactable::offeredScript(held.get()) == cs::currentScript.proc;
+    if (!offered && storyModule(started->module) && !hosts.runs(started->module, level))
+        return fail(std::string("a script of ") + started->module + ", which the story runs on " +
+                    hosts.planetsOf(started->module) + ", not on this one");
+
+    // Played on: the hero kept in the level's walkable room, the camera in the level.
+    Watch watch;
+    watch.width = static_cast<int32_t>(w::state.width * 16);
+    watch.height = static_cast<int32_t>(w::state.height * 16);
+    watch.wrapX = cam::cameraBounds.left == cam::cameraBounds.right;
+    watch.wrapY = cam::cameraBounds.top == cam::cameraBounds.bottom;
+    pl::state.invincibilityLock = 1;
+    int n = 0;
+    for (; n < kTalkFrames && cs::scriptInProgress(); ++n) {
+        if (drune::scenes::status != drune::scenes::ssIdle) break;  // it leads on to another scene
+        // A line is read once the hero has stopped where the talk took him;
+        // a popup is closed once it is up.
+        const bool line = (cs::bools & cs::cbWaitingForAdvance) && watch.still();
+        const bool popup = (cs::bools & cs::kPopupMask) && n % 30 == 0;
+        frame(0, (line || popup) && !test::keyboard::isDown(confirmKey()));
+        if (!watch.look()) break;
+    }
+    if (n == kTalkFrames) watch.fault("still runs after " + std::to_string(kTalkFrames) + " frames");
+    if (!watch.faults.empty())
+        return fail("from " + Watch::point(stood) + ", " + watch.faults);
+    f.what = where(level, entity, f) + " runs " + f.script + " from " + Watch::point(stood);
+    return f;
+}
+
+std::vector<Finding> Census::censusOfLevel(int level, const Planted* planted) {
+    std::vector<Finding> found;
+    const lv::LevelData* data = lv::levelList[level];
+    const auto talks = [](const lv::SpawnInfo& info, bool twoPlayers) {
+        const ac::ActorImpl* impl = systems::spawnkinds::implOf(info.kind, twoPlayers);
+        return impl && impl->interact;
+    };
+    if (planted) {
+        if (!enterAfresh(level)) return {Finding{.level = level, .ok = false, .what = "the level does not open"}};
+        lv::SpawnInfo info{};
+        info.x = planted->x;
+        info.y = planted->y;
+        info.spawnParam = planted->param;
+        for (int k = 0; k < 256 && !info.kind; ++k) {
+            const ac::ActorImpl* impl = systems::spawnkinds::implOf(static_cast<lv::SpawnKind>(k), false);
+            if (impl && std::strcmp(impl->getName(), planted->kind) == 0) info.kind = static_cast<lv::SpawnKind>(k);
+        }
+        found.push_back(measure(level, -1, info));
+        return found;
+    }
+    const bool twoPlayers = levelchecks::levelChecks[level].players == 2;
+    for (int64_t i = 0; i < data->spawnCount; ++i) {
+        if (!talks(data->spawns[i], twoPlayers)) continue;
+        if (!enterAfresh(level)) return {Finding{.level = level, .ok = false, .what = "the level does not open"}};
+        found.push_back(measure(level, static_cast<int>(i), data->spawns[i]));
+    }
+    return found;
+}
+
+}  // namespace talks
