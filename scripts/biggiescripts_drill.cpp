@@ -410,6 +410,8 @@ void BiggieScream(Coro&) {
     rumbler::destroyRumble(r);
 }
 
+constexpr int32_t kBelowPlanck = 24;
+
 void showTheDrillCont() {
     steps::lockInput();
     musicDim();
@@ -425,7 +427,9 @@ void showTheDrillCont() {
     steps::say(kPlanck, lnPlTheDrillIsInPlace);
     steps::cameraGlideTo(1872, 736, 2);
     steps::say(kPlanck, lnPlThatSwitch);
-    steps::cameraGlideTo(places::kPlanckAgainstTheDrill.x, places::kPlanckAgainstTheDrill.y, 2);
+    // Back on Planck, a little under him: the hero on the floor below speaks
+    // next, above the dialogue box.
+    steps::cameraGlideTo(places::kPlanckAgainstTheDrill.x, places::kPlanckAgainstTheDrill.y + kBelowPlanck, 2);
     steps::say(kPlanck, lnPlSuperheatTheShard);
     steps::say(kDeduver, lnDdWhenItGlows);
     steps::stopSong(5);

@@ -317,6 +317,8 @@ void OutpostWowNoJetpack(Coro&) {
 
 // ---------------------------------------------------------------- the gates
 
+constexpr int32_t kGateView = 1072, kGateAndHallView = 1160;
+
 void OutpostLostJetpack(Coro&) {
     if (finalChapter()) return;
     if (stage() > 8) return;
@@ -328,10 +330,13 @@ void OutpostLostJetpack(Coro&) {
         return;
     }
     links::setModeTarget(prof.get(), places::kProfessorWalksToTheGates);
-    cam::lookAt(928, 1040, 4, true);
+    // The gate in view and the professor on the floor beside it above the
+    // dialogue box; then low enough for the hero too, who has dropped past
+    // the gate onto the hall's first ledge.
+    cam::lookAt(928, kGateView, 4, true);
     steps::wait(50);
     steps::say(kProfessor, 1006);
-    cam::lookAt(928, 1104, 4, true);
+    cam::lookAt(928, kGateAndHallView, 4, true);
     steps::faceLeft();
     steps::wait(10);
     player::setAim(3);

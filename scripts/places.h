@@ -74,8 +74,12 @@ void bearTakesItsPlace(Actor* bear, Bear which);
 
 // ---- the jungle (rumblyjunglescripts_reunion, _ride)
 
-// Jeeko and Teeko together again at home.
-inline constexpr Vec2i kTeekoAtHome{1648, 1136}, kJeekoAtHome{1616, 1136};
+// Jeeko and Teeko together again at home, on its raised floor (the root
+// tunnel's height, so that the scene's view, which keeps the height the hero
+// broke the blocks at, shows them above the dialogue box); the hero beside
+// them, his feet on that floor.
+inline constexpr int32_t kHomeFloor = 1104;
+inline constexpr Vec2i kTeekoAtHome{1648, kHomeFloor - 16}, kJeekoAtHome{1616, kHomeFloor - 16};
 Actor* teekoAtHome();
 Actor* jeekoAtHome();
 // The lower jungle's yaomo brought round from the east to chase the player

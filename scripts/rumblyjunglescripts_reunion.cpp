@@ -54,7 +54,7 @@ void ReuniteJeekoTeeko(Coro&) {
     steps::wait(32);
 
     // At home, the player to the right of the couple.
-    steps::placePlayer(1680, 1152);
+    steps::placePlayer(1680, places::kHomeFloor);
     steps::cameraJumpTo(1650, steps::playerCentre().y - 10);
     drune::systems::tileengine::redraw();
     steps::faceLeft();

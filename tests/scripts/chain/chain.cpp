@@ -25,6 +25,7 @@
 #include "systems/world.h"
 #include "tests/harness/golden.h"
 #include "tests/harness/harness.h"
+#include "tests/scripts/chain/onstage.h"
 #include "tools/levels/reach/traversal.h"
 #include "velmo/audio/mixer.h"
 #include "velmo/audio/mixer_core.h"
@@ -388,43 +389,50 @@ namespace {
 std::string makeDevSave(const Chapter& c) {
     const std::string path = folder() + "/" + c.name + ".dev.sav";
     if (fs::exists(path)) return path;
+    return makeSave(path, c.name, [&c](void* module, savedata::SaveRecord& record) {
+        auto* presets = static_cast<const savedata::DebugPreset*>(test::findModuleSymbol(module, "_ZN8savedata13DebugSaveDataE"));
+        const savedata::DebugPreset* preset = nullptr;
+        for (int i = 0; presets && i < savedata::kDebugPresetCount; ++i)
+            if (std::string(presets[i].name) == c.devPreset) preset = &presets[i];
+        if (!preset) {
+            ADD_FAILURE() << "no debug preset named " << c.devPreset;
+            return false;
+        }
+        preset->apply();
+        if (c.devStory) c.devStory(record);
+        record.debugSaveMark = 1;
+        return true;
+    });
+}
+
+}  // namespace
+
+std::string makeSave(const std::string& path, const std::string& what,
+                     const std::function<bool(void*, savedata::SaveRecord&)>& write) {
     test::GameFolder game(WENDLE_DIST_DIR);
     game.writeSavedOptions(0, 100, 0);
     {
         harness::Session session(PROBE_MODULE);
         session.run(80);
-        const void* inside = reinterpret_cast<const void*>(velmo::loader::entryPoints().update);
+        void* inside = reinterpret_cast<void*>(velmo::loader::entryPoints().update);
         auto* reset = reinterpret_cast<void (*)(bool)>(test::findModuleSymbol(inside, "_ZN8savedata5resetEb"));
-        auto* presets = static_cast<const savedata::DebugPreset*>(
-            test::findModuleSymbol(inside, "_ZN8savedata13DebugSaveDataE"));
         auto* save = reinterpret_cast<bool (*)()>(test::findModuleSymbol(inside, "_ZN8savedata4saveEv"));
         auto* record = static_cast<savedata::SaveRecord*>(test::findModuleSymbol(inside, "_ZN8savedata5stateE"));
-        if (!reset || !presets || !save || !record) {
-            ADD_FAILURE() << "the game module has no debug presets to start " << c.name << " from";
-            return {};
-        }
-        const savedata::DebugPreset* preset = nullptr;
-        for (int i = 0; i < savedata::kDebugPresetCount; ++i)
-            if (std::string(presets[i].name) == c.devPreset) preset = &presets[i];
-        if (!preset) {
-            ADD_FAILURE() << "no debug preset named " << c.devPreset;
+        if (!reset || !save || !record) {
+            ADD_FAILURE() << "the game module cannot write the save of " << what;
             return {};
         }
         reset(false);
-        preset->apply();
-        if (c.devStory) c.devStory(*record);
-        record->debugSaveMark = 1;
+        if (!write(inside, *record)) return {};
         if (!save()) {
-            ADD_FAILURE() << "the development start of " << c.name << " was not saved";
+            ADD_FAILURE() << "the save of " << what << " was not written";
             return {};
         }
     }
-    fs::create_directories(folder());
+    fs::create_directories(fs::path(path).parent_path());
     fs::copy_file("saves/default/wendle.sav", path, fs::copy_options::overwrite_existing);
     return path;
 }
-
-}  // namespace
 
 std::string startSave(const Chapter& c) {
     if (!c.from) return {};
@@ -442,6 +450,7 @@ Player::Player(const std::string& save) {
     velmo::audio::resetMixer(velmo::audio::theMixer());
     session_ = std::make_unique<harness::Session>(PROBE_MODULE);
     session_->useRunnerInput();
+    onstage_ = std::make_unique<Onstage>(*session_, setting("CHAIN_ONSTAGE"));
     gAchievements = &achievements_;
     session_->block().services.setAchievement = recordAchievement;
     record_ = static_cast<savedata::SaveRecord*>(test::findModuleSymbol(
@@ -462,6 +471,7 @@ void* Player::symbol(const char* mangled) const {
 Player::~Player() {
     refuseWeakeningSwitches();
     if (gAchievements == &achievements_) gAchievements = nullptr;
+    onstage_.reset();
     session_.reset();
     velmo::audio::closeMixer();
     folder_.reset();
@@ -544,6 +554,7 @@ void Player::frame(Keys keys, bool confirmLines) {
     if (confirm && now.has(Seen::bLine)) {
         ++linesSaid_;
         if (lineText_) lines_.emplace_back(lineText_);
+        onstage_->atLine(lineText_ ? lineText_ : "", now.level, frames_);
         if (shotAtLine_ && linesSaid_ == shotAtLine_->shotAtLine) golden(shotAtLine_->shot);
     }
     confirmDown_ = confirm;
@@ -567,6 +578,11 @@ void Player::frame(Keys keys, bool confirmLines) {
     std::array<float, velmo::audio::kChunkFrames * velmo::audio::kChannels> sound{};
     velmo::audio::fillAudio(velmo::audio::theMixer(), sound.data(), static_cast<int>(sizeof sound));
     ++frames_;
+    if (confirmLines) {
+        const Seen after = seen();
+        onstage_->afterFrame(after.level, frames_);
+        if (now.has(Seen::bScript) && !after.has(Seen::bScript)) onstage_->atScriptEnd(after.level, frames_);
+    }
     if (traceEvery_ && frames_ % traceEvery_ == 0 && frames_ >= dumpFrom_)
         std::cout << "[ frame    ] " << frames_ << " keys " << keys << ": " << seen().text() << "\n";
     if (dump_ && frames_ % dumpEvery_ == 0 && frames_ >= dumpFrom_)
@@ -860,6 +876,7 @@ bool Player::playLeg(const Chapter& chapter, const Leg& leg) {
     const int before = frames_;
     const uint8_t savesBefore = record().saveCounter;
     linesSaid_ = 0;
+    onstage_->leg(chapter.name, leg.name);
     shotAtLine_ = leg.shot && leg.shotAtLine ? &leg : nullptr;
     for (size_t i = 0; i < leg.moves.size(); ++i) {
         if (!play(leg.moves[i])) {

@@ -48,6 +48,8 @@ struct Hop;
 
 namespace chain {
 
+class Onstage;
+
 // ---------------------------------------------------------------- switches
 
 // Every environment variable the chain reads, with what it does; none is set
@@ -72,6 +74,7 @@ inline constexpr Switch kSwitches[] = {
     // What a run shows.
     {"CHAIN_DUMP", false, "a folder: every 10th frame is written there as a picture"},
     {"CHAIN_DUMP_EVERY", false, "n: with CHAIN_DUMP, every n-th frame instead"},
+    {"CHAIN_ONSTAGE", false, "a folder: the screen at each failure of the looks at lines and scripts' ends (onstage.h)"},
     {"CHAIN_DUMP_FROM", false, "n: the pictures and CHAIN_TRACE's lines from frame n on"},
     {"CHAIN_HOPS", false, "every hop printed with where the traversal expects it to land, and the mine shift's plans"},
     {"CHAIN_TRACE", false, "n: what the probe shows every n-th frame; in the council's fight, where it stands at each step"},
@@ -365,6 +368,12 @@ std::string keysPath(const std::string& chapter);
 // the debug menu marks it ("<folder>/<chapter>.dev.sav", made once). A
 // weakening switch: a test played from it fails at its end.
 bool devStart();
+// A save file at `path` as the game writes it: a new record, written over by
+// `write` (given the game module, to find what it needs in it; false when it
+// cannot), saved by the game at its title; the path, or empty (with the
+// failure reported) when it could not be made. `what` names it in a failure.
+std::string makeSave(const std::string& path, const std::string& what,
+                     const std::function<bool(void* module, savedata::SaveRecord&)>& write);
 // The save file the chapter starts from: the previous chapter's, the
 // development start's, or empty for a new game (or when neither exists).
 std::string startSave(const Chapter& c);
@@ -418,7 +427,10 @@ public:
     std::vector<levelchecks::Rect> blockers() const;
 
     // One frame with these keys held (the runner's keyboard: key events for
-    // each change). A waiting line or popup is confirmed on the side.
+    // each change). A waiting line or popup is confirmed on the side; then
+    // the screen is looked at (onstage.h): at the line, the speaker above the
+    // dialogue box and the characters on their floors, and so at the end of
+    // a script.
     void frame(Keys keys, bool confirmLines = true);
     // Frames until `done` holds, at most `limit`; false when it never did.
     bool until(int limit, const std::function<Keys(const Seen&)>& keys, const std::function<bool(const Seen&)>& done,
@@ -435,6 +447,8 @@ public:
 
     int frames() const { return frames_; }
     KeyLog& log() { return log_; }
+    // The looks at the screen at lines and scripts' ends, and what they saw.
+    Onstage& onstage() { return *onstage_; }
     void golden(const char* name);
 
 private:
@@ -444,6 +458,7 @@ private:
 
     std::unique_ptr<test::GameFolder> folder_;
     std::unique_ptr<harness::Session> session_;
+    std::unique_ptr<Onstage> onstage_;
     savedata::SaveRecord* record_ = nullptr;  // the game's working record
     Keys held_ = 0;
     bool confirmDown_ = false;

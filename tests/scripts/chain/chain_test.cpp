@@ -25,6 +25,8 @@
 
 #include "tests/scripts/chain/chain.h"
 #include "tests/scripts/chain/chapters.h"
+#include "tests/scripts/chain/onstage.h"
+#include "tests/support/module_symbol.h"
 
 namespace {
 
@@ -58,6 +60,7 @@ TEST_P(Play, Chapter) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::cout << "[ chapter  ] " << c.name << ": " << player.frames() << " frames in " << seconds << " s\n";
+    std::cout << "[ onstage  ] " << c.name << ": " << player.onstage().summary() << "\n";
     if (HasFailure()) return;
     // The next chapter starts from the save file as the game left it.
     std::ofstream(chain::savePath(c.name), std::ios::binary) << player.saveFile();
@@ -161,6 +164,38 @@ TEST(DavoPit, ABigHeroJumpingInIsChompedNotSwallowed) {
         });
     EXPECT_TRUE(died) << player.seen().text();
     EXPECT_FALSE(inside) << player.seen().text();
+}
+
+// The old laboratory's window in the Rudodir mission, a story the chain from
+// NEW GAME does not reach: from the save the mission holds on the way into
+// the laboratory's hall once the council was spied on, Rudodir walks into the
+// hall, and the goons the script puts at the window, the line after them and
+// the script's end are looked at as in every chapter (onstage.h).
+TEST(Laboratory, TheGoonsAtTheWindowStandOnTheFloor) {
+    constexpr uint8_t kCouncilSpied = 1u << 5, kSentOn = 1u << 6;  // modeFlags
+    constexpr uint16_t kIntoTheLaboratory = 12;                     // the level point
+    constexpr int kTheHall = 1296;                                  // the trigger into the laboratory's hall
+    const std::string save = chain::makeSave(
+        chain::folder() + "/laboratory.sav", "the laboratory", [&](void* module, savedata::SaveRecord& r) {
+            auto* mission = reinterpret_cast<void (*)()>(test::findModuleSymbol(module, "_ZN8savedata21prepCropetMissionSaveEv"));
+            if (!mission) return false;
+            mission();
+            r.modeFlags = static_cast<uint8_t>(r.modeFlags | kCouncilSpied | kSentOn);
+            r.savePoint = kIntoTheLaboratory;
+            return true;
+        });
+    ASSERT_FALSE(save.empty());
+    chain::Player player(save);
+    player.onstage().leg("the laboratory", "the goons at the window");
+    ASSERT_TRUE(player.play({chain::Do::carryOn})) << player.seen().text();
+    // Right, into the hall, until its script runs; then as long as it does.
+    ASSERT_TRUE(player.until(600, [](const chain::Seen&) -> chain::Keys { return chain::kRight; },
+                             [](const chain::Seen& s) { return s.has(chain::Seen::bScript); }))
+        << player.seen().text();
+    ASSERT_GE(player.seen().x, kTheHall - 32) << player.seen().text();
+    ASSERT_TRUE(player.play({chain::Do::settle})) << player.seen().text();
+    std::cout << "[ onstage  ] the laboratory: " << player.onstage().summary() << "\n";
+    EXPECT_GE(player.onstage().rested(), 3) << "the three goons at the window were not seen come to rest";
 }
 
 // The switches (chain.h): the chain's sources read no environment variable

@@ -72,7 +72,7 @@ const Leg kBearLegs[] = {
      {questDone(kBearsBeaten)}},
     {"out by the dark core's door", {reach(kDarkCoreDoorX, kDarkCoreDoorY, 16, 16), {Do::door}}, kJungle, kAllAbilities,
      {}},
-    {"Teeko's last talk", {reach(1656, 1136, 32, 32), {Do::settle}}, kJungle, kAllAbilities,
+    {"Teeko's last talk", {reach(1656, 1088, 32, 32), {Do::settle}}, kJungle, kAllAbilities,
      {questDone(kTeekoFinal), holding(kGrip)}},
     {"to Zandunia", {{Do::home}, {Do::walk, kShip}, {Do::board}, {Do::fly, kZanduniaLocation}}, kIsland, kAllAbilities,
      {}, {questDone(kBearsBeaten), questDone(kTeekoFinal), holding(kGrip)}},

@@ -109,6 +109,7 @@
 #include "systems/credits.h"
 #include "systems/totummy.h"
 #include "systems/world.h"
+#include "tests/content/feet/probe/played_probe.h"
 #include "tests/support/scene_probe.h"
 
 namespace {
@@ -338,6 +339,7 @@ void publish(hw::SharedHardwareBlock* mem) {
     namespace bar = systems::bosshealthbar;
     const bar::BossHealthbarSys* hb = bar::state.bossHealthbarSys;
     mem->reg16(0x318) = hb && hb->targetY == bar::kShownY && hb->barCount > 0 ? hb->bars[0].value : 0;
+    feetprobe::recordPlayedDraws();
 }
 
 void start(hw::SharedHardwareBlock*) {}

@@ -49,22 +49,19 @@
 
 #include "abi/velmo_abi.h"
 #include "actors/npcs/appearhide.h"
-#include "drune/objs.h"
 #include "drune/scenes.h"
 #include "drune/systems/camera.h"
 #include "korri/block.h"
 #include "korri/irq.h"
-#include "korri/kit/oam.h"
 #include "main.h"
 #include "output/scenes/levelscenes.h"
 #include "systems/actors.h"
-#include "systems/cellflags.h"
-#include "systems/delaydraw.h"
 #include "systems/leveldata.h"
 #include "systems/player.h"
 #include "systems/spawners.h"
 #include "systems/spawnkinds.h"
 #include "systems/world.h"
+#include "tests/content/feet/probe/drawn.h"
 #include "tests/content/feet/probe/ledger.h"
 #include "tests/content/feet/probe/script_places.h"
 #include "tests/content/levels/tour_travel.h"
@@ -76,18 +73,8 @@ namespace {
 
 namespace ac = systems::actors;
 namespace sp = systems::spawners;
-using drune::systems::System;
-using drune::systems::SystemProcs;
 
-constexpr int kMaxEntries = 32;
-
-// What one watched actor drew in the last frame.
-struct Watch {
-    ac::ActorRef ref;
-    int32_t count = 0;
-    uint32_t words[kMaxEntries * 3] = {};
-};
-Watch gWatch[ac::kActorCount];
+using feetprobe::drawn;
 
 int32_t gFollow = -1;  // the slot the camera follows, or none
 int32_t gPlace = -1;   // the script place last made, whose way on is followed
@@ -95,54 +82,6 @@ bool gPlants = false;  // the census's plants stand for the scripts' places
 
 std::span<const feetprobe::ScriptPlace> listInUse() {
     return gPlants ? feetprobe::plantedPlaces() : feetprobe::scriptPlaces();
-}
-
-Watch* watched(const ac::Actor* a) {
-    Watch& w = gWatch[ac::pool.index(a)];
-    return w.ref.get() == a ? &w : nullptr;
-}
-
-void keep(Watch& w, const OBJ_ATTR& e) {
-    if (w.count >= kMaxEntries) return;
-    w.words[w.count * 3] = e.attr0;
-    w.words[w.count * 3 + 1] = e.attr1;
-    w.words[w.count * 3 + 2] = e.attr2;
-    ++w.count;
-}
-
-// The actor system's draw with each watched actor's entries kept as it
-// writes them: those it took from the sprite table and those it queued for
-// the delayed drawing.
-const SystemProcs* gActorProcs = nullptr;
-void recordingDraw(System*) {
-    namespace dd = systems::delaydraw;
-    for (ac::Actor* a = ac::firstActor(); a; a = ac::nextActor(a)) {
-        if (!a->impl || (a->flags & ac::afNoDraw)) continue;
-        const int64_t before = drune::objs::objNum;
-        const int64_t queued = dd::delayedObjs.count;
-        a->impl->draw(a);
-        Watch* w = watched(a);
-        if (!w) continue;
-        w->count = 0;
-        const OBJ_ATTR* oam = korri::kit::oamMem();
-        for (int64_t i = before - 1; i >= drune::objs::objNum && i >= 0; --i) keep(*w, oam[i]);
-        for (int64_t i = queued; i < dd::delayedObjs.count && i < dd::kQueueSize; ++i) keep(*w, dd::delayedObjs.entries[i]);
-    }
-}
-const SystemProcs kRecordingProcs = {
-    .draw = recordingDraw,
-    .update = [](System* s) { gActorProcs->update(s); },
-    .close = [](System* s) { gActorProcs->close(s); },
-    .suspend = [](System* s) { gActorProcs->suspend(s); },
-    .resume = [](System* s) { gActorProcs->resume(s); },
-    .getName = [] { return gActorProcs->getName(); },
-};
-
-void recordDraws() {
-    System* sys = ac::actorSys;
-    if (!sys || !sys->procs || sys->procs == &kRecordingProcs) return;
-    gActorProcs = sys->procs;
-    sys->procs = &kRecordingProcs;
 }
 
 // The characters that hide at their place until a script shows them stand
@@ -153,17 +92,9 @@ void showStanding(ac::Actor* a) {
     if (a->impl == &npcs::PreciseImpl) npcs::precise::setState(a, npcs::prStanding);
 }
 
-int32_t watch(ac::Actor* a) {
-    const auto slot = static_cast<int32_t>(ac::pool.index(a));
-    gWatch[slot] = {};
-    gWatch[slot].ref = ac::ActorRef(a);
-    return slot;
-}
+int32_t watch(ac::Actor* a) { return feetprobe::keepDrawing(a); }
 
-ac::Actor* actorAt(int32_t slot) {
-    if (slot < 0 || slot >= ac::kActorCount) return nullptr;
-    return gWatch[slot].ref.get();
-}
+ac::Actor* actorAt(int32_t slot) { return feetprobe::keptAt(slot); }
 
 // The script place's way on: the actor it hands on to is watched and
 // followed from the next frame.
@@ -191,7 +122,7 @@ void hold() {
 
 PROBE_EXPORT void feetEnter(int32_t level) {
     wendle::guarded([level] {
-        for (Watch& w : gWatch) w = {};
+        feetprobe::forgetDrawing();
         gFollow = -1;
         gPlace = -1;
         levels_tour::travelTo(level);
@@ -289,22 +220,10 @@ PROBE_EXPORT int32_t feetLevelOf(const char* scene) {
 }
 
 PROBE_EXPORT int32_t feetSprites(int32_t slot, uint32_t* words, int32_t max) {
-    if (!actorAt(slot)) return -1;
-    const Watch& w = gWatch[slot];
-    for (int32_t i = 0; i < w.count && i < max; ++i)
-        for (int k = 0; k < 3; ++k) words[i * 3 + k] = w.words[i * 3 + k];
-    return w.count;
+    return feetprobe::keptSprites(slot, words, max);
 }
 
-PROBE_EXPORT bool feetBody(int32_t slot, int32_t* out) {
-    const ac::Actor* a = actorAt(slot);
-    if (!a) return false;
-    out[0] = a->body.x >> 8;
-    out[1] = a->body.y >> 8;
-    out[2] = a->body.w;
-    out[3] = a->body.h;
-    return true;
-}
+PROBE_EXPORT bool feetBody(int32_t slot, int32_t* out) { return feetprobe::keptBody(slot, out); }
 
 PROBE_EXPORT void feetMove(int32_t slot, int32_t dx, int32_t dy) {
     if (ac::Actor* a = actorAt(slot)) {
@@ -319,49 +238,13 @@ PROBE_EXPORT void feetCamera(int32_t* out) {
 }
 
 PROBE_EXPORT int32_t feetFloor(int32_t x, int32_t y0, int32_t y1, int32_t feet, bool* slope) {
-    namespace w = systems::world;
-    int32_t top = INT32_MIN;
-    *slope = false;
-    // A one-way platform the row `feet` lies in, passed over (the feet are
-    // sunk into it), counts unless a floor under it lies nearer.
-    int32_t sunkInto = INT32_MIN;
-    bool sunkIntoSlope = false;
-    for (int64_t from = y0; from < y1;) {
-        const auto hit = w::intersectWorldVertical(x, from, y1, w::cfSolid | w::cfOneWay);
-        if (!(hit.flags & (w::cfSolid | w::cfOneWay))) break;
-        // A one-way platform whose top the feet are under does not hold them.
-        if ((hit.flags & w::cfSolid) || hit.y >= feet) {
-            top = static_cast<int32_t>(hit.y);
-            *slope = (hit.flags & w::cfSlope) != 0;
-            break;
-        }
-        if (hit.y >> 4 == feet >> 4 && (w::collidePoint({x, feet}) & w::cfOneWay)) {
-            sunkInto = static_cast<int32_t>(hit.y);
-            sunkIntoSlope = (hit.flags & w::cfSlope) != 0;
-        }
-        from = (hit.y + 16) & ~int64_t{15};
-    }
-    if (sunkInto != INT32_MIN && (top == INT32_MIN || feet - sunkInto < top - feet)) {
-        top = sunkInto;
-        *slope = sunkIntoSlope;
-    }
-    // A platform actor (a lift) holds what comes down on it, as a one-way
-    // platform does; the followed actor is no floor of its own.
-    const ac::Actor* followed = actorAt(gFollow);
-    for (ac::Actor* a = ac::firstActor(); a; a = ac::nextActor(a)) {
-        if (a == followed || !a->impl || !(a->flags & ac::afRideable) || !a->impl->getRideHitbox) continue;
-        int64_t box[5];
-        a->impl->getRideHitbox(a, box);
-        if (x < box[0] || x >= box[2] || box[1] < y0 || box[1] >= y1 || box[1] < feet) continue;
-        if (top == INT32_MIN || box[1] < top) top = static_cast<int32_t>(box[1]), *slope = false;
-    }
-    return top;
+    return feetprobe::floorUnder(x, y0, y1, feet, slope, actorAt(gFollow));
 }
 
 PROBE_EXPORT void feetRemove(int32_t slot) {
     wendle::guarded([slot] {
         if (ac::Actor* a = actorAt(slot)) ac::destroyActor(a);
-        if (slot >= 0 && slot < ac::kActorCount) gWatch[slot] = {};
+        if (slot >= 0 && slot < ac::kActorCount) drawn[slot] = {};
         if (gFollow == slot) gFollow = -1;
         gPlace = -1;
     });
@@ -379,7 +262,7 @@ PROBE_EXPORT void korriAppUpdate() {
         const bool arrived = levels_tour::arrived(systems::world::state.currentLevelId);
         if (arrived) {
             hold();
-            recordDraws();
+            feetprobe::recordDraws(false);
         }
         korriUpdate();
         if (arrived) goOn();

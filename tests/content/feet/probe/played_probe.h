@@ -1,0 +1,46 @@
+// The characters of the played game, for a probe that plays the story as a
+// player does (the chained playthrough's): every actor's sprite entries and
+// the hero's kept as they draw, so that the feet census's measure
+// (tests/content/feet/played.h) and the check of who a line's speaker is and
+// where the dialogue box stands can look at them between frames. The probe
+// calls recordPlayedDraws() after each of its frames; the test reaches the
+// rest through these exports:
+//   playedActors(slots, max)  the slots of the actors that drew sprite entries
+//                             in the last frame, in the pool's order; how many
+//   playedSprites(slot, words, max), playedBody(slot, xywh), playedCamera(xy)
+//                             as the feet probe's feetSprites, feetBody,
+//                             feetCamera
+//   playedMeasuring(slot)     the actor whose feet are measured next: no floor
+//                             of its own in playedFloor
+//   playedFloor(x, y0, y1, feet, slope)
+//                             as the feet probe's feetFloor
+//   playedKind(slot)          the name of the actor's kind
+//   playedSteady(slot)        frames its body's height has not changed
+//   playedSerial(slot)        the actor's number, counted from 1 in the order
+//                             the actors were first seen drawing
+//   playedComingToRest(frames, slots, max)
+//                             the slots of the actors on screen whose bodies
+//                             have kept their height for just that many
+//                             frames; how many
+//   playedEntity(slot)        the index of the level's entity record its
+//                             spawner made it from; -1 for one a script made
+//   playedRides(slot)         the kind of the actor it rides (one of the
+//                             characters the game lets ride a vehicle), or nil
+//   playedHero(words, max)    the sprite entries the hero drew in the last
+//                             frame; how many
+//   playedSpeaker(avatar, tag, heroTag, heroAs, heroActor)
+//                             whether the dialogue box is up; the speaker its
+//                             portrait shows, the name of its name tag's text
+//                             and that of the hero's (the shared steps'
+//                             avatar); the kind of the character the player
+//                             plays instead of the hero (Rudodir), and the
+//                             kind of the actor that draws him then, or nil
+#pragma once
+
+namespace feetprobe {
+
+// Keeps what the actors and the hero draw from the next frame on (a level
+// opens systems of its own: called after each frame).
+void recordPlayedDraws();
+
+}  // namespace feetprobe
