@@ -132,16 +132,20 @@ void resetOptions() {
     opts.soundVolume = 70;
 }
 
-bool validateOptions() {
-    return std::memcmp(opts.magic, kValidHeader, sizeof opts.magic) == 0 &&
-           opts.crc == optionsChecksum(opts);
+namespace {
+// The record's magic and CRC-32 hold.
+bool validRecord(const OptionsRecord& r) {
+    return std::memcmp(r.magic, kValidHeader, sizeof r.magic) == 0 && r.crc == optionsChecksum(r);
 }
+}  // namespace
+
+bool validateOptions() { return validRecord(opts); }
 
 bool detail::optionsRecordDamaged(const uint8_t* record) {
     if (std::all_of(record, record + sizeof(OptionsRecord), [](uint8_t b) { return b == 0; })) return false;
     OptionsRecord r;
     std::memcpy(&r, record, sizeof r);
-    return std::memcmp(r.magic, kValidHeader, sizeof r.magic) != 0 || r.crc != optionsChecksum(r);
+    return !validRecord(r);
 }
 
 namespace {

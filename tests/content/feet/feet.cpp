@@ -20,6 +20,7 @@ constexpr int kEntrySize = 16;           // bytes of one sprite entry in the blo
 constexpr uint32_t kHidden = 0x200;      // attr0: the entry is not drawn
 constexpr uint16_t kObjOn = 0x1000;      // DISPCNT: sprites shown
 constexpr uint16_t kModeAndMapping = 0x0047;  // DISPCNT: the mode and the sprite tile mapping
+constexpr uint32_t kFirstLayerRegister = 0x008, kLastLayerRegister = 0x03E;  // the layers' controls, offsets, matrices
 
 // How far above its feet and how far below them the floor is looked for.
 constexpr int kFloorAbove = 12, kFloorReach = 64;
@@ -65,8 +66,8 @@ bool Probe::bind(const char* modulePath) {
 Painter::Painter() : renderer_(std::make_unique<ruvo::ScanlineRenderer>()), output_(kScreenW * kScreenH) {}
 Painter::~Painter() = default;
 
-harness::Picture Painter::once(const hw::SharedHardwareBlock& block, const std::vector<uint8_t>& oam,
-                               uint16_t backdrop, int first, int last) {
+harness::Picture Painter::picture(const hw::SharedHardwareBlock& block, const uint8_t* oam, uint16_t dispcnt,
+                                  uint16_t backdrop, int first, int last) {
     ruvo::ScanlineRenderer& r = *renderer_;
     uint16_t palette[768];
     std::memcpy(palette, block.bgPalMem, sizeof palette);
@@ -77,15 +78,16 @@ harness::Picture Painter::once(const hw::SharedHardwareBlock& block, const std::
     ruvo::rendererCreate(&r);
     r.paletteMemory = palette;
     r.videoMemory = block.vram;
-    r.spriteMemory = oam.data();
+    r.spriteMemory = oam;
     r.outputPixels = output_.data();
     r.outputStride = kScreenW;
     r.ops.init(&r);
     ruvo::markAllLinesDirty(&r);
-    const uint16_t dispcnt = static_cast<uint16_t>((block.reg16(hw::reg::DISPCNT) & kModeAndMapping) | kObjOn);
     for (int y = first; y <= last; ++y) {
         r.spriteListDirty = true;
         r.ops.writeVideoRegister(&r, hw::reg::DISPCNT, dispcnt);
+        for (uint32_t reg = kFirstLayerRegister; reg <= kLastLayerRegister; reg += 2)
+            r.ops.writeVideoRegister(&r, reg, block.reg16(reg));
         r.ops.drawScanline(&r, y);
     }
     r.ops.finishFrame(&r);
@@ -94,9 +96,7 @@ harness::Picture Painter::once(const hw::SharedHardwareBlock& block, const std::
     return p;
 }
 
-Painted Painter::paint(const hw::SharedHardwareBlock& block, const std::vector<Entry>& entries) {
-    // The block's sprite table as it stands (its matrices with it), every
-    // entry hidden but the actor's own.
+std::vector<uint8_t> Painter::tableOf(const hw::SharedHardwareBlock& block, const std::vector<Entry>& entries) {
     std::vector<uint8_t> oam(block.oam, block.oam + sizeof block.oam);
     for (size_t i = 0; i < oam.size() / kEntrySize; ++i) {
         uint32_t* words = reinterpret_cast<uint32_t*>(oam.data() + i * kEntrySize);
@@ -108,22 +108,22 @@ Painted Painter::paint(const hw::SharedHardwareBlock& block, const std::vector<E
             words[0] = kHidden;
         }
     }
-    // Only the lines the entries cover are painted.
-    int first = kScreenH, last = -1;
-    for (const Entry& e : entries) {
-        if ((e.attr0 & 0x300) == kHidden) continue;
-        const int y = static_cast<int16_t>(e.attr0 >> 16);
-        const int h = spriteHeight(e.attr0, e.attr1);
-        first = std::min(first, std::max(y, 0));
-        last = std::max(last, std::min(y + h - 1, kScreenH - 1));
-    }
+    return oam;
+}
+
+uint16_t Painter::showing(const hw::SharedHardwareBlock& block, uint16_t shown) {
+    return static_cast<uint16_t>((block.reg16(hw::reg::DISPCNT) & kModeAndMapping) | shown);
+}
+
+Painted Painter::opaqueIn(const hw::SharedHardwareBlock& block, const uint8_t* oam, uint16_t dispcnt, int first,
+                          int last) {
     Painted out;
     out.width = kScreenW;
     out.height = kScreenH;
     out.opaque.assign(static_cast<size_t>(kScreenW) * kScreenH, 0);
     if (first > last) return out;
-    const harness::Picture dark = once(block, oam, 0x0000, first, last);
-    const harness::Picture light = once(block, oam, 0x7FFF, first, last);
+    const harness::Picture dark = picture(block, oam, dispcnt, 0x0000, first, last);
+    const harness::Picture light = picture(block, oam, dispcnt, 0x7FFF, first, last);
     for (size_t i = static_cast<size_t>(first) * kScreenW; i < static_cast<size_t>(last + 1) * kScreenW; ++i) {
         if (dark.pixels[i] != light.pixels[i]) continue;
         out.opaque[i] = 1;
@@ -133,6 +133,24 @@ Painted Painter::paint(const hw::SharedHardwareBlock& block, const std::vector<E
         out.bottom = y;
     }
     return out;
+}
+
+Painted Painter::paint(const hw::SharedHardwareBlock& block, const std::vector<Entry>& entries) {
+    const std::vector<uint8_t> oam = tableOf(block, entries);
+    // Only the lines the entries cover are painted.
+    int first = kScreenH, last = -1;
+    for (const Entry& e : entries) {
+        if ((e.attr0 & 0x300) == kHidden) continue;
+        const int y = static_cast<int16_t>(e.attr0 >> 16);
+        const int h = spriteHeight(e.attr0, e.attr1);
+        first = std::min(first, std::max(y, 0));
+        last = std::max(last, std::min(y + h - 1, kScreenH - 1));
+    }
+    return opaqueIn(block, oam.data(), showing(block, kObjOn), first, last);
+}
+
+Painted Painter::paintLayer(const hw::SharedHardwareBlock& block, int layer) {
+    return opaqueIn(block, block.oam, showing(block, static_cast<uint16_t>(1u << (8 + layer))), 0, kScreenH - 1);
 }
 
 Feet look(harness::Session& session, const Probe& probe, Painter& painter, int32_t slot) {
@@ -359,6 +377,18 @@ std::string drawnFeet(const Feet& d) {
            std::to_string(d.body[2]) + "x" + std::to_string(d.body[3]) + ")";
 }
 
+}  // namespace
+
+std::string againstFloor(const Feet& d) {
+    const int32_t offset = d.offset();
+    const std::string floor = "the floor's top row " + std::to_string(d.floor);
+    if (offset > kLowest) return " lies " + std::to_string(offset) + " px below " + floor + ", in the floor";
+    if (offset < kHighest) return " lies " + std::to_string(-offset) + " px above " + floor + ", in the air";
+    return (offset == 0 ? " is " : " rests on ") + floor;
+}
+
+namespace {
+
 std::string noFloor() {
     return "no floor from " + std::to_string(kFloorAbove) + " px over its drawn feet to " + std::to_string(kFloorReach) +
            " px under them";
@@ -379,15 +409,8 @@ std::string described(const Measured& m, bool& stands, bool excused) {
     std::string out;
     if (m.judged) {
         const Feet& d = m.deepest;
-        const int32_t offset = d.offset();
-        stands = offset >= kHighest && offset <= kLowest;
-        const std::string floor = "the floor's top row " + std::to_string(d.floor);
-        if (offset > kLowest)
-            out = drawnFeet(d) + " lies " + std::to_string(offset) + " px below " + floor + ", in the floor";
-        else if (offset < kHighest)
-            out = drawnFeet(d) + " lies " + std::to_string(-offset) + " px above " + floor + ", in the air";
-        else
-            out = drawnFeet(d) + (offset == 0 ? " is " : " rests on ") + floor;
+        stands = d.meetsFloor();
+        out = drawnFeet(d) + againstFloor(d);
     } else {
         out = "it was over no floor in any frame";
     }

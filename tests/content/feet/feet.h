@@ -106,12 +106,25 @@ public:
     // Paints the entries with the block's palettes, sprite tiles, matrices and
     // sprite mapping, nothing else on the screen.
     Painted paint(const hw::SharedHardwareBlock& block, const std::vector<Entry>& entries);
+    // The pixels a background layer (0..3) paints on the screen, alone, with
+    // the registers the game set in the last frame (its control, offsets and
+    // matrices).
+    Painted paintLayer(const hw::SharedHardwareBlock& block, int layer);
+    // The lines first..last of the screen as the runner's renderer paints the
+    // block with `oam` for its sprite table, the layers' registers as the
+    // game set them and only what `dispcnt` shows, over the backdrop colour
+    // (the rest of the picture is left as it was), colours only.
+    harness::Picture picture(const hw::SharedHardwareBlock& block, const uint8_t* oam, uint16_t dispcnt,
+                             uint16_t backdrop, int first, int last);
+    // The block's sprite table (its matrices with it), every entry hidden but
+    // `entries`.
+    static std::vector<uint8_t> tableOf(const hw::SharedHardwareBlock& block, const std::vector<Entry>& entries);
+    // The block's display control with only the layers `shown` (its bits 8..12) on.
+    static uint16_t showing(const hw::SharedHardwareBlock& block, uint16_t shown);
 
 private:
-    // The lines first..last painted over the backdrop (the rest of the
-    // picture is left as it was).
-    harness::Picture once(const hw::SharedHardwareBlock& block, const std::vector<uint8_t>& oam, uint16_t backdrop,
-                          int first, int last);
+    // The pixels painted the same over two backdrops, in lines first..last.
+    Painted opaqueIn(const hw::SharedHardwareBlock& block, const uint8_t* oam, uint16_t dispcnt, int first, int last);
     std::unique_ptr<ruvo::ScanlineRenderer> renderer_;
     std::vector<uint32_t> output_;
 };
@@ -130,7 +143,14 @@ struct Feet {
     // How far the lowest painted row lies below the floor's top row (above
     // it when negative).
     int32_t offset() const { return row - floor; }
+    // Whether they meet the floor (kHighest..kLowest).
+    bool meetsFloor() const { return offset() >= kHighest && offset() <= kLowest; }
 };
+
+// Where the feet lie against their floor, in the words that follow those
+// naming them: " lies 3 px below the floor's top row 1104, in the floor",
+// " lies 2 px above …, in the air", " is (rests on) the floor's top row …".
+std::string againstFloor(const Feet& d);
 
 // Looks at the feet of the actor in the slot after the frame just run: its
 // body, its entries painted, their lowest row, the floor under it (searched

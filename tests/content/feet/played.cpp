@@ -6,7 +6,6 @@
 #include <cstring>
 #include <type_traits>
 
-#include "renderer/scanline_renderer.h"
 
 namespace feet {
 
@@ -15,47 +14,7 @@ namespace {
 constexpr int kMaxActors = 99;
 constexpr int kScreenColumns = 320, kScreenRows = 180;
 constexpr int kMaxWords = 32 * 3;
-constexpr int kEntryBytes = 16;          // one sprite entry in the block's table
-constexpr uint32_t kHiddenEntry = 0x200;  // attr0: the entry is not drawn
-constexpr uint16_t kModeAndMapping = 0x0047;  // DISPCNT: the mode and the sprite tile mapping
-constexpr uint16_t kSpritesOn = 0x1000;       // DISPCNT: the sprites shown
-constexpr uint32_t kFirstLayerRegister = 0x008, kLastLayerRegister = 0x03E;  // the layers' controls, offsets, matrices
-
-// The screen painted by the runner's renderer from the block as the game set
-// it in the last frame, with only what `dispcnt` shows and the sprite table
-// `oam`, over a black backdrop and over a white one (a pixel the same in
-// both is painted), colours only.
-struct Twice {
-    std::vector<uint32_t> dark, light;
-};
-Twice twice(const hw::SharedHardwareBlock& block, uint16_t dispcnt, const void* oam) {
-    Twice out;
-    for (std::vector<uint32_t>* picture : {&out.dark, &out.light}) {
-        ruvo::ScanlineRenderer r{};
-        ruvo::rendererCreate(&r);
-        uint16_t palette[768];
-        std::memcpy(palette, block.bgPalMem, sizeof palette);
-        palette[0] = picture == &out.dark ? 0x0000 : 0x7FFF;
-        picture->assign(static_cast<size_t>(kScreenColumns) * kScreenRows, 0);
-        r.paletteMemory = palette;
-        r.videoMemory = block.vram;
-        r.spriteMemory = oam;
-        r.outputPixels = picture->data();
-        r.outputStride = kScreenColumns;
-        r.ops.init(&r);
-        ruvo::markAllLinesDirty(&r);
-        for (int y = 0; y < kScreenRows; ++y) {
-            r.spriteListDirty = true;
-            r.ops.writeVideoRegister(&r, hw::reg::DISPCNT, dispcnt);
-            for (uint32_t reg = kFirstLayerRegister; reg <= kLastLayerRegister; reg += 2)
-                r.ops.writeVideoRegister(&r, reg, block.reg16(reg));
-            r.ops.drawScanline(&r, y);
-        }
-        r.ops.finishFrame(&r);
-        for (uint32_t& px : *picture) px &= 0x00FFFFFF;
-    }
-    return out;
-}
+constexpr uint16_t kSpritesOn = 0x1000;  // DISPCNT: the sprites shown
 
 // The kind table's line for every one of a kind (not one for a field), or
 // none: whether the kind is a character, and its excuse.
@@ -187,23 +146,23 @@ bool seeThrough(const Played& played, int32_t slot) {
 // shows in the frame the runner drew as the actor's entries paint it alone
 // (something is drawn over them: a wall the level draws in front, the
 // dialogue box, another sprite; or the frame leaves the sprite out).
-bool feetUnseen(harness::Session& session, const Played& played, int32_t slot, const Feet& f, const int32_t camera[2]) {
+bool feetUnseen(harness::Session& session, const Played& played, Painter& painter, int32_t slot, const Feet& f,
+                const int32_t camera[2]) {
     uint32_t words[kMaxWords];
     const int32_t n = played.probe.sprites(slot, words, kMaxWords / 3);
+    std::vector<Entry> entries;
+    for (int32_t i = 0; i < n; ++i) entries.push_back({words[i * 3], words[i * 3 + 1], words[i * 3 + 2]});
     const hw::SharedHardwareBlock& block = session.block();
-    std::vector<uint8_t> oam(block.oam, block.oam + sizeof block.oam);
-    for (size_t i = 0; i < oam.size() / kEntryBytes; ++i) {
-        uint32_t* entry = reinterpret_cast<uint32_t*>(oam.data() + i * kEntryBytes);
-        const bool own = static_cast<int32_t>(i) < n;
-        for (int k = 0; k < 3; ++k) entry[k] = own ? words[i * 3 + k] : (k == 0 ? kHiddenEntry : 0);
-    }
-    const Twice alone = twice(block, static_cast<uint16_t>((block.reg16(hw::reg::DISPCNT) & kModeAndMapping) | kSpritesOn), oam.data());
+    const std::vector<uint8_t> oam = Painter::tableOf(block, entries);
+    const uint16_t dispcnt = Painter::showing(block, kSpritesOn);
+    const harness::Picture dark = painter.picture(block, oam.data(), dispcnt, 0x0000, 0, kScreenRows - 1);
+    const harness::Picture light = painter.picture(block, oam.data(), dispcnt, 0x7FFF, 0, kScreenRows - 1);
     const harness::Picture screen = session.picture();
     const int y = f.row - camera[1];
     if (y < 0 || y >= kScreenRows) return true;
     for (int32_t x = std::max(f.left - camera[0], 0); x <= std::min(f.right - camera[0], kScreenColumns - 1); ++x) {
         const size_t i = static_cast<size_t>(y) * kScreenColumns + static_cast<size_t>(x);
-        if (alone.dark[i] == alone.light[i] && alone.dark[i] == screen.pixels[i]) return false;
+        if (dark.pixels[i] == light.pixels[i] && dark.pixels[i] == screen.pixels[i]) return false;
     }
     return true;
 }
@@ -274,24 +233,17 @@ Footing footing(harness::Session& session, const Played& played, Painter& painte
     const std::string feet = at(actor) + ": the lowest row of its drawn feet (" + std::to_string(f.row) + ", x " +
                              std::to_string(f.left) + ".." + std::to_string(f.right) + ")";
     const std::string excused = actor.own ? ", excused (\"" + actor.excuse + "\")" : "";
-    const int32_t offset = f.offset();
-    const bool stands = f.floorFound && offset >= kHighest && offset <= kLowest;
     // Excused by its own line: anywhere but just over its floor.
-    const bool justOver = f.floorFound && offset < kHighest && offset > -kClear;
-    out.holds = actor.own ? !justOver : stands;
-    const std::string floor = "the floor's top row " + std::to_string(f.floor);
+    const bool justOver = f.floorFound && f.offset() < kHighest && f.offset() > -kClear;
+    out.holds = actor.own ? !justOver : f.floorFound && f.meetsFloor();
     if (!f.floorFound)
         out.what = feet + " has no floor under it as far as the census looks, over it or under it";
-    else if (offset > kLowest)
-        out.what = feet + " lies " + std::to_string(offset) + " px below " + floor + ", in the floor";
-    else if (offset < kHighest)
-        out.what = feet + " lies " + std::to_string(-offset) + " px above " + floor + ", in the air";
     else
-        out.what = feet + (offset == 0 ? " is " : " rests on ") + floor;
+        out.what = feet + againstFloor(f);
     out.what += excused;
     if (actor.own && justOver) out.what += "; it stays just over its floor, whatever its line says";
     if (out.holds) return out;
-    if (feetUnseen(session, played, actor.slot, f, camera)) {
+    if (feetUnseen(session, played, painter, actor.slot, f, camera)) {
         out.measured = false;
         out.outOfView = true;
         out.what = at(actor) + ": its feet not seen on the screen (something drawn over them)";
@@ -301,24 +253,6 @@ Footing footing(harness::Session& session, const Played& played, Painter& painte
     if (const OnScreen* o = carrier(session, played, painter, actor, f, others, camera)) {
         out.holds = true;
         out.what += "; but it stands on the drawn top of a " + o->kind;
-    }
-    return out;
-}
-
-Painted paintLayer(const hw::SharedHardwareBlock& block, int layer) {
-    const uint16_t dispcnt = static_cast<uint16_t>((block.reg16(hw::reg::DISPCNT) & kModeAndMapping) | 1u << (8 + layer));
-    const Twice t = twice(block, dispcnt, block.oam);
-    Painted out;
-    out.width = kScreenColumns;
-    out.height = kScreenRows;
-    out.opaque.assign(t.dark.size(), 0);
-    for (size_t i = 0; i < out.opaque.size(); ++i) {
-        if (t.dark[i] != t.light[i]) continue;
-        out.opaque[i] = 1;
-        const int y = static_cast<int>(i / kScreenColumns);
-        if (!out.any) out.top = y;
-        out.any = true;
-        out.bottom = y;
     }
     return out;
 }

@@ -85,11 +85,6 @@ struct Footing {
 Footing footing(harness::Session& session, const Played& played, Painter& painter, const OnScreen& actor,
                 const std::vector<OnScreen>& others);
 
-// The pixels a background layer (0..3) paints on the screen, alone, as the
-// runner's renderer paints it with the registers the game set in the last
-// frame (its control, offsets and matrices).
-Painted paintLayer(const hw::SharedHardwareBlock& block, int layer);
-
 // The pixels an actor's entries (or the hero's, slot -1) paint on the screen
 // now.
 Painted painted(harness::Session& session, const Played& played, Painter& painter, int32_t slot);

@@ -24,10 +24,10 @@ constexpr uint16_t kBg0On = 0x0100;           // DISPCNT: the first background l
 // screen (kScreenH where it paints none): the dialogue overlay's layer (the
 // first background, which systems/overlay/dialogue.cpp sets up: its control,
 // its offsets, its map and tiles) painted alone as the game set it up.
-std::vector<int> boxTops(const hw::SharedHardwareBlock& block) {
+std::vector<int> boxTops(const hw::SharedHardwareBlock& block, feet::Painter& painter) {
     std::vector<int> tops(kScreenW, kScreenH);
     if (!(block.reg16(hw::reg::DISPCNT) & kBg0On)) return tops;
-    const feet::Painted box = feet::paintLayer(block, 0);
+    const feet::Painted box = painter.paintLayer(block, 0);
     for (int x = 0; x < kScreenW; ++x)
         for (int y = box.top; box.any && y <= box.bottom; ++y)
             if (box.at(x, y)) {
@@ -110,7 +110,7 @@ void Onstage::atLine(const std::string& line, int level, int frame) {
     int32_t avatar = 0;
     const char *tag = nullptr, *heroTag = nullptr, *heroAs = nullptr, *heroActor = nullptr;
     const bool up = played_.speaker(&avatar, &tag, &heroTag, &heroAs, &heroActor);
-    const std::vector<int> tops = up ? boxTops(session_.block()) : std::vector<int>(kScreenW, kScreenH);
+    const std::vector<int> tops = up ? boxTops(session_.block(), *painter_) : std::vector<int>(kScreenW, kScreenH);
     const std::string name = namedBy(tag ? tag : "");
     // The player's own character: the hero, or the one he plays instead
     // (drawn by an actor of its own).
