@@ -46,7 +46,12 @@ void setWriteHook(WriteHook hook);
 // lock is every exclusive lock the file services take: a temporary file's, the
 // record's of unfinished writes, the start-up sweep's of a file left behind,
 // the folder hold's. On NFS such a lock is refused (EBADF) on a file not
-// opened for writing, and on a folder.
+// opened for writing, and on a folder; where the file system grants no locks
+// at all (NFS without its lock service) it is refused with ENOLCK or
+// EOPNOTSUPP, and the file services go on without it. record is every write
+// of the record of unfinished writes (an entry made, entries taken out), each
+// brought to the disk before the write goes on; syncFolder brings a folder's
+// entries to the disk once a file is put in place there.
 enum class FileStep {
     create,
     write,
@@ -60,6 +65,8 @@ enum class FileStep {
     renameAside,
     moveBack,
     lock,
+    record,
+    syncFolder,
 };
 using FailureHook = int (*)(FileStep step, const char* path);
 void setFailureHook(FailureHook hook);
@@ -75,16 +82,24 @@ std::string temporaryPath(const std::string& path);
 // file of each write of one of its files (hw::kSaveFolderFiles, and their
 // backup names) is entered there before it is made, and taken out once it is
 // in place or removed. It is there only while a write is under way, or after
-// a write was cut short.
+// a write was cut short. What stands at its name and is no plain file within
+// the read limit is moved aside to its first free backup name, and logged.
 inline constexpr std::string_view kUnfinishedWrites = ".unfinished-writes";
 
 // Removes the temporary files that writes into folder cut short (by a kill
-// or a crash) left behind: those the folder's record names (in the folder,
-// or beside the file one of its links leads to) that no write holds. Nothing
-// else is removed, whatever its name: a file of a like name made by the
-// player, a sync tool or an earlier version of the writer stays. Logs the
-// folder it removed from ("Removed <n> unfinished temporary file(s) from
-// <folder>"), each folder as it is. Returns how many were removed.
+// or a crash) left behind and that no write holds, as the folder's record
+// names them: only the fixed temporary file of one of the folder's files,
+// in the folder, and the fresh one beside the file one of its links leads to
+// now. Any other line of the record (a path out of the folder or into a
+// sub-folder, anywhere else, one with a NUL in it) is dropped and logged,
+// and nothing it names is touched; a file of a like name made by the player,
+// a sync tool or an earlier version of the writer stays. Where a write cut
+// short left its file's name without the old file, moved to its backup name,
+// its whole new file is put in place (or else the old one comes back); where
+// its whole new file waits under the backup name for the exchange with what
+// stands there, the exchange is made; each is logged. Logs the folder it
+// removed from ("Removed <n> unfinished temporary file(s) from <folder>"),
+// each folder as it is. Returns how many were removed.
 int removeStaleTemporaries(const std::string& folder);
 
 // Holding a folder for this process, so that one process at a time writes
@@ -146,8 +161,8 @@ hw::FileResult velmoReadFile(const char* path);
 // what cannot be linked, is exchanged in one step with the new file, which
 // goes under that name first. Where the file system has neither (FAT, exFAT;
 // NFS for a folder), it is moved there just before the new file takes its
-// place: a kill in between leaves no file under the name, and the new one in
-// its temporary, which the next start removes. A write that finds it already
+// place: a kill in between leaves no file under the name, and the new one
+// whole in its temporary, which the next start puts in place. A write that finds it already
 // under one of those names (a write cut short by a kill linked it there)
 // keeps it there. This is logged as "Moved <path> aside to <backup>, as
 // <reason>: <why>". When every backup name is taken, the write is refused

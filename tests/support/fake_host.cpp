@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "memory_files.h"
 #include "velmo/files.h"
-#include "velmo/files/keep_aside.h"
+#include "velmo/files/results.h"
 #include "velmo/shared_string.h"
 
 namespace test {
@@ -83,7 +84,7 @@ void fakeDma(hw::DmaChannel*, ...) { ++gHost->stopDmaCalls; }
 void fakeStartDma(hw::DmaChannel*, ...) { ++gHost->startDmaCalls; }
 double fakePerfTimer() { return gHost->perfTime; }
 hw::FileResult fakeReadFile(const char* path) {
-    if (gHost->dir.empty()) return velmo::files::memoryRead(gHost->files, path, gHost->failRead.count(nameOf(path)) != 0);
+    if (gHost->dir.empty()) return test::memoryRead(gHost->files, path, gHost->failRead.count(nameOf(path)) != 0);
     const WithInjectedFailures failures;
     return velmoReadFile(path);
 }
@@ -96,7 +97,7 @@ hw::FileResult fakeWriteFile(const char* path, const hw::SharedString* data) {
     } else if (gHost->failWrite.count(nameOf(path))) {
         written = refusedWrite(path);
     } else {
-        written = velmo::files::memoryWrite(gHost->files, path, bytes,
+        written = test::memoryWrite(gHost->files, path, bytes,
                                             [](const std::string& p) { return gHost->failRead.count(nameOf(p.c_str())) != 0; });
     }
     if (written.ok) gHost->writes.push_back(nameOf(path));

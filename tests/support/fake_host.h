@@ -52,7 +52,7 @@ struct FakeHost {
     std::filesystem::path dir;                 // the temporary folder, when on disk
     // The files answer as the runner's file services do: on disk they are
     // the runner's own (velmo/files.h), in memory they follow its rule
-    // (velmo/files/keep_aside.h). What stands at a file of the save folder
+    // (memory_files.h). What stands at a file of the save folder
     // and cannot be read is kept under the first free of its backup names,
     // the write answering with that name, or refused (EEXIST) when every
     // name is taken; failures carry the system's reason.

@@ -10,12 +10,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <map>
 #include <random>
+#include <set>
+#include <vector>
 #include <thread>
 
 #include "file_services.h"
@@ -302,6 +306,181 @@ TEST(FileServices, LinksAreWrittenThrough) {
             writeWholeFile(target, "old");
         }
         for (const auto& [name, to] : c.links) fs::remove(saves.path + "/" + name);
+    }
+}
+
+// A folder that takes no writes is told as such, not as a missing file: the
+// reason the log gives is the one the system gave the create, whatever came
+// after it (the clean-up of a leftover that is not there).
+TEST(FileServices, AFolderThatTakesNoWritesIsToldWithItsOwnReason) {
+    TempDir dir;
+    writeWholeFile(dir.path + "/wendle.sav", "the player's save");
+    test::asOrdinaryUser({dir.path}, [&] {
+        ::chmod(dir.path.c_str(), 0555);
+        for (const char* name : {"wendle.sav", "options.ini", "notes.txt"}) {
+            SCOPED_TRACE(name);
+            const std::string path = dir.path + "/" + name;
+            const Outcome o = write(path, "a save");
+            EXPECT_FALSE(o.ok);
+            EXPECT_EQ(o.text, "IOError: cannot open: " + path);
+            EXPECT_EQ(o.error, EACCES) << std::strerror(o.error);
+        }
+        ::chmod(dir.path.c_str(), 0755);
+    });
+    EXPECT_EQ(test::folderState(dir.path), (std::map<std::string, std::string>{{"wendle.sav", "the player's save"}}));
+}
+
+// Where the file system grants no locks at all (NFS without its lock
+// service), saves still land, in place and through a link: the temporary
+// file goes unlocked, the folder is not held, and nothing made for a lock
+// stays behind (a temporary file, the folder hold's file). What a kill
+// leaves the next start still removes.
+TEST(FileServices, WhereNoLockCanBeHadSavesStillLandAndLeaveNothingBehind) {
+    for (const int error : {ENOLCK, EOPNOTSUPP}) {
+        for (const bool throughALink : {false, true}) {
+            SCOPED_TRACE(std::string(std::strerror(error)) + (throughALink ? ", through a link" : ", in place"));
+            TempDir saves, synced;
+            const std::string path = saves.path + "/wendle.sav";
+            const std::string lands = throughALink ? synced.path + "/wendle.sav" : path;
+            writeWholeFile(lands, "the player's save");
+            if (throughALink) fs::create_symlink(lands, path);
+            const Failures noLocks{{FileStep::lock, error}};
+            {
+                Injected injected(noLocks);
+                EXPECT_EQ(velmo::files::holdFolder(saves.path), velmo::files::FolderHold::failed);
+                EXPECT_EQ(errno, error);
+                EXPECT_FALSE(fs::exists(saves.path + "/" + std::string(velmo::files::kFolderHold)));
+                const Outcome o = write(path, "the new save");
+                EXPECT_TRUE(o.ok) << o.text;
+            }
+            EXPECT_EQ(readWholeFile(lands), "the new save");
+            EXPECT_EQ(namesIn(fs::path(lands).parent_path()), (std::set<std::string>{"wendle.sav"}));
+            EXPECT_EQ(namesIn(saves.path), (std::set<std::string>{"wendle.sav"}));
+            const auto savesAfter = test::folderState(saves.path);
+
+            writeKilledAt(path, "a save killed before its rename", noLocks, FileStep::rename);
+            Injected injected(noLocks);
+            EXPECT_EQ(velmo::files::removeStaleTemporaries(saves.path), 1);
+            EXPECT_EQ(test::folderState(saves.path), savesAfter);
+            EXPECT_EQ(namesIn(fs::path(lands).parent_path()), (std::set<std::string>{"wendle.sav"}));
+            EXPECT_EQ(readWholeFile(lands), "the new save");
+            velmo::files::releaseFolder();
+        }
+    }
+}
+
+// The steps of every write, as the failure hook hears them, in order.
+std::vector<FileStep> gSteps;
+int noteStep(FileStep step, const char*) {
+    gSteps.push_back(step);
+    return 0;
+}
+
+// A save brings its folder's entries to the disk once the new file is in
+// its place, and only then takes it out of the record, whichever way it is
+// put there: in place by a rename, through a link, by the exchange with a
+// folder in its place, or where there is no exchange, after the folder moved
+// aside. A failed folder sync, or record that cannot be written, is logged;
+// the save lands.
+TEST(FileServices, ASaveSyncsItsFolderOnceTheNewFileIsInPlace) {
+    const struct {
+        const char* what;
+        bool link;
+        bool folderInTheWay;
+        int exchange;  // the error the exchange meets, if any
+    } cases[] = {
+        {"in place", false, false, 0},
+        {"through a link", true, false, 0},
+        {"exchanged with a folder", false, true, 0},
+        {"moved first, where there is no exchange", false, true, EINVAL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir saves, synced;
+        const std::string path = saves.path + "/wendle.sav";
+        if (c.link) fs::create_symlink(synced.path + "/wendle.sav", path);
+        if (c.folderInTheWay) fs::create_directory(path);
+        ASSERT_EQ(velmo::files::holdFolder(saves.path), velmo::files::FolderHold::held);
+        gSteps.clear();
+        static int exchangeError;
+        exchangeError = c.exchange;
+        velmo::files::setFailureHook([](FileStep step, const char* p) {
+            noteStep(step, p);
+            return step == FileStep::exchangeAside ? exchangeError : 0;
+        });
+        const Outcome o = write(path, "the new save");
+        velmo::files::setFailureHook(nullptr);
+        velmo::files::releaseFolder();
+        ASSERT_TRUE(o.ok) << o.text;
+        const FileStep placing = c.folderInTheWay && !c.exchange ? FileStep::exchangeAside : FileStep::rename;
+        const auto placed = std::find(gSteps.rbegin(), gSteps.rend(), placing);
+        ASSERT_NE(placed, gSteps.rend());
+        const auto synced_ = std::find(gSteps.rbegin(), placed, FileStep::syncFolder);
+        ASSERT_NE(synced_, placed) << "the folder synced after the new file is in place";
+        EXPECT_NE(std::find(gSteps.rbegin(), synced_, FileStep::record), synced_)
+            << "and only then taken out of the record";
+    }
+
+    TempDir dir;
+    const std::string path = dir.path + "/wendle.sav";
+    {
+        Injected injected({{FileStep::syncFolder, EIO}, {FileStep::record, ENOSPC}});
+        LogCapture log;
+        const Outcome o = write(path, "the new save");
+        EXPECT_TRUE(o.ok) << o.text;
+        const std::string record = dir.path + "/" + std::string(velmo::files::kUnfinishedWrites);
+        EXPECT_EQ(gLogged, (std::vector<std::string>{
+                               "Could not enter " + path + ".tmp in " + record + " (" + std::strerror(ENOSPC) +
+                                   "): a kill during this write would leave it behind",
+                               "Could not bring the folder " + dir.path + " to the disk after writing " + path + " (" +
+                                   std::strerror(EIO) + "): a power cut may yet lose it"}));
+    }
+    EXPECT_EQ(test::folderState(dir.path), (std::map<std::string, std::string>{{"wendle.sav", "the new save"}}));
+}
+
+// A kill at each step of a save in turn, whatever the step (the record's
+// entry made before the temporary file, each lock taken, the sync to the
+// disk, the rename, the folder's sync, the entry taken out), in place and
+// through a link: the next start finds the old save or the new one whole,
+// and nothing else of the writer's in either folder.
+TEST(FileServices, AKillAtEachStepOfASaveInTurnLeavesOneWholeSaveAndNothingElse) {
+    for (const bool throughALink : {false, true}) {
+        SCOPED_TRACE(throughALink ? "through a link" : "in place");
+        TempDir saves, synced;
+        const std::string path = saves.path + "/wendle.sav";
+        const std::string lands = throughALink ? synced.path + "/wendle.sav" : path;
+        writeWholeFile(lands, "the old save");
+        if (throughALink) fs::create_symlink(lands, path);
+        int steps = 0;
+        for (int kill = 1;; ++kill) {
+            SCOPED_TRACE("killed at step " + std::to_string(kill));
+            std::fflush(stdout);
+            std::fflush(stderr);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                static int left;
+                left = kill;
+                velmo::files::setFailureHook([](FileStep, const char*) {
+                    if (--left == 0) ::raise(SIGKILL);
+                    return 0;
+                });
+                write(path, "the new save");
+                ::_exit(0);
+            }
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            velmo::files::removeStaleTemporaries(saves.path);
+            const std::string now = readWholeFile(lands);
+            EXPECT_TRUE(now == "the old save" || now == "the new save") << now;
+            EXPECT_EQ(namesIn(saves.path), (std::set<std::string>{"wendle.sav"}));
+            EXPECT_EQ(namesIn(fs::path(lands).parent_path()), (std::set<std::string>{"wendle.sav"}));
+            writeWholeFile(lands, "the old save");
+            if (WIFEXITED(status)) break;
+            ASSERT_TRUE(WIFSIGNALED(status)) << status;
+            steps = kill;
+        }
+        EXPECT_GE(steps, 10) << "every step of the save was cut";
     }
 }
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -167,18 +168,19 @@ TEST(FileServices, AFailedWriteMovesNothingAside) {
 }
 
 // What stands where a file of the save folder is to be written and cannot be
-// read stays whole wherever a kill cuts the write, and its own name is never
-// without a whole file where the file system has a link or an exchange. A
-// file is linked to its backup name and the new one replaces it in one step:
-// its own name holds it until then. A folder, or a file where no link can be
-// made, is exchanged in one step with the new file, which goes under the
-// backup name first: a kill before the exchange leaves the new bytes there,
-// a backup the sweep never removes, and the old file in its place. Where there
-// is no exchange either, it moves to its backup name before the new file
-// comes: a kill between leaves the name empty, the new file in its temporary
-// (which the next start removes) and the old one whole under its backup
-// name. The next start finds it whole, and the next write keeps it under one
-// backup name, not a second, and answers with that name.
+// read stays whole wherever a kill cuts the write, and at the next start its
+// own name holds a whole file: the old one, or the killed write's new one
+// where it was whole and about to take the old one's place. A file is linked
+// to its backup name and the new one replaces it in one step: its own name
+// holds it until then. A folder, or a file where no link can be made, is
+// exchanged in one step with the new file, which goes under the backup name
+// first: a kill before the exchange leaves the new bytes there, and the next
+// start makes the exchange, so no copy of them stays under a backup name.
+// Where there is no exchange either, it moves to its backup name before the
+// new file comes: a kill between leaves the name empty and the new file whole
+// in its temporary, which the next start puts in its place (and says so).
+// The next write keeps the old one under one backup name, not a second, and
+// answers with that name.
 TEST(FileServices, KillsAtEachStepOfKeepingAFileAsideLeaveItWholeAndTheNextWriteKeepsItOnce) {
     const std::string old = "the player's bytes";
     const std::string killed = "the killed write's save";
@@ -192,29 +194,27 @@ TEST(FileServices, KillsAtEachStepOfKeepingAFileAsideLeaveItWholeAndTheNextWrite
         Failures failures;  // met by the killed write; the next one meets them too, but for the rename's
         FileStep killAt;
         int killAfter;  // the how-manieth time the step comes
-        bool nameEmpty;  // the kill leaves nothing under the file's name
-        bool killedBytesKept;  // the killed write's new file stays under the first backup name
+        bool killedInPlace;  // the next start puts the killed write's new file in place, the old one under its backup name
     } cases[] = {
-        {"a file, before its link", false, unreadable, FileStep::linkAside, 1, false, false},
-        {"a file, between its link and the rename", false, unreadable, FileStep::rename, 1, false, false},
+        {"a file, before its link", false, unreadable, FileStep::linkAside, 1, false},
+        {"a file, between its link and the rename", false, unreadable, FileStep::rename, 1, false},
         {"a file, before its link is undone", false, {{FileStep::read, EIO}, {FileStep::rename, EROFS}},
-         FileStep::moveBack, 1, false, false},
+         FileStep::moveBack, 1, false},
         {"a file that cannot be linked, before the new file goes to the backup name", false, unlinkable,
-         FileStep::stageAside, 1, false, false},
-        {"a file that cannot be linked, before the exchange", false, unlinkable, FileStep::exchangeAside, 1, false,
-         true},
-        {"a folder, before the new file goes to the backup name", true, {}, FileStep::stageAside, 1, false, false},
-        {"a folder, before the exchange", true, {}, FileStep::exchangeAside, 1, false, true},
+         FileStep::stageAside, 1, false},
+        {"a file that cannot be linked, before the exchange", false, unlinkable, FileStep::exchangeAside, 1, true},
+        {"a folder, before the new file goes to the backup name", true, {}, FileStep::stageAside, 1, false},
+        {"a folder, before the exchange", true, {}, FileStep::exchangeAside, 1, true},
         {"no exchange: a file that cannot be linked, before the new file goes back", false, unlinkableNoExchange,
-         FileStep::moveBack, 1, false, true},
+         FileStep::moveBack, 1, true},
         {"no exchange: a file that cannot be linked, before its move", false, unlinkableNoExchange,
-         FileStep::renameAside, 1, false, false},
+         FileStep::renameAside, 1, false},
         {"no exchange: a file that cannot be linked, between its move and the rename", false, unlinkableNoExchange,
-         FileStep::rename, 1, true, false},
-        {"no exchange: a folder, before its move", true, noExchange, FileStep::renameAside, 1, false, false},
-        {"no exchange: a folder, between its move and the rename", true, noExchange, FileStep::rename, 1, true, false},
+         FileStep::rename, 1, true},
+        {"no exchange: a folder, before its move", true, noExchange, FileStep::renameAside, 1, false},
+        {"no exchange: a folder, between its move and the rename", true, noExchange, FileStep::rename, 1, true},
         {"no exchange: a folder, before it is moved back", true, {{FileStep::exchangeAside, EINVAL}, {FileStep::rename, EROFS}},
-         FileStep::moveBack, 2, true, false},
+         FileStep::moveBack, 2, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -231,44 +231,65 @@ TEST(FileServices, KillsAtEachStepOfKeepingAFileAsideLeaveItWholeAndTheNextWrite
         writeKilledAt(path, killed, c.failures, c.killAt, c.killAfter);
 
         // The next start: the sweep, as the storefront runs it, then the reads.
-        velmo::files::removeStaleTemporaries(dir.path);
+        {
+            LogCapture log;
+            velmo::files::removeStaleTemporaries(dir.path);
+            const std::string placed = "Put the whole new " + path +
+                                       " of a write cut short in its place (what stood there is kept as " + backup + ")";
+            EXPECT_EQ(std::count(gLogged.begin(), gLogged.end(), placed), c.killedInPlace ? 1 : 0);
+        }
         for (const std::string& name : namesIn(dir.path))
             EXPECT_TRUE(name == "wendle.sav" || name == "wendle.sav.bak") << name;
-        EXPECT_EQ(inodeOf(path) == 0, c.nameEmpty);
-        if (!c.nameEmpty) {
-            EXPECT_EQ(inodeOf(path), oldFile) << "its name holds it still";
-        }
-        const std::string kept = inodeOf(path) == oldFile ? path : backup;
+        const std::string kept = c.killedInPlace ? backup : path;
         EXPECT_EQ(inodeOf(kept), oldFile) << "kept whole";
         EXPECT_EQ(readWholeFile(c.folder ? kept + "/inside" : kept), old);
-        if (!c.folder && !c.nameEmpty) {
-            const Outcome read = take(velmoReadFile(path.c_str()));
+        const Outcome read = take(velmoReadFile(path.c_str()));
+        if (c.killedInPlace) {
+            EXPECT_TRUE(read.ok && read.text == killed) << "the killed write's bytes, whole in their place: " << read.text;
+        } else if (!c.folder) {
             EXPECT_TRUE(read.ok && read.text == old) << read.text;
         }
-        if (c.killedBytesKept) {
-            EXPECT_EQ(readWholeFile(backup), killed) << "the killed write's bytes, whole under a backup name";
-        }
 
+        // The next write: the file now in place as it is, or the old one in
+        // the way again, kept once.
         Failures again;
-        for (const auto& failure : c.failures)
-            if (failure.first != FileStep::rename) again.push_back(failure);
-        const std::string keptAs = c.killedBytesKept ? path + ".bak.1" : backup;
+        if (!c.killedInPlace)
+            for (const auto& failure : c.failures)
+                if (failure.first != FileStep::rename) again.push_back(failure);
         {
             Injected injected(again);
             const Outcome o = write(path, "the new save");
             ASSERT_TRUE(o.ok) << o.text;
             // Where it is kept, when it was still in the way: linked by the
             // killed write already, or now.
-            EXPECT_EQ(o.text, c.nameEmpty ? "" : keptAs) << "the write answers with the name it is under";
+            EXPECT_EQ(o.text, c.killedInPlace ? "" : backup) << "the write answers with the name it is under";
         }
-        std::set<std::string> names{"wendle.sav", "wendle.sav.bak"};
-        if (c.killedBytesKept) names.insert("wendle.sav.bak.1");
-        EXPECT_EQ(namesIn(dir.path), names);
+        EXPECT_EQ(namesIn(dir.path), (std::set<std::string>{"wendle.sav", "wendle.sav.bak"}));
         EXPECT_EQ(readWholeFile(path), "the new save");
-        EXPECT_EQ(inodeOf(keptAs), oldFile);
+        EXPECT_EQ(inodeOf(backup), oldFile);
         struct stat st {};
-        ASSERT_EQ(::lstat(keptAs.c_str(), &st), 0);
+        ASSERT_EQ(::lstat(backup.c_str(), &st), 0);
         EXPECT_TRUE(c.folder || st.st_nlink == 1) << "under one name, not two";
+    }
+}
+
+// A player's machine that kills the game again and again as it saves, the
+// first time just before the exchange of a folder in the story's place:
+// that start puts the whole save of the write cut short in place, and no
+// pile of copies of the later saves grows under backup names.
+TEST(FileServices, KillsJustBeforeAnExchangeLeaveNoPileOfCopies) {
+    TempDir dir;
+    const std::string path = dir.path + "/wendle.sav";
+    fs::create_directory(path);
+    writeWholeFile(path + "/inside", "the player's bytes");
+    const ino_t folder = inodeOf(path);
+    for (int kill = 0; kill < 4; ++kill) {
+        SCOPED_TRACE(kill);
+        writeKilledAt(path, "save " + std::to_string(kill), {}, kill == 0 ? FileStep::exchangeAside : FileStep::rename);
+        velmo::files::removeStaleTemporaries(dir.path);
+        EXPECT_EQ(namesIn(dir.path), (std::set<std::string>{"wendle.sav", "wendle.sav.bak"}));
+        EXPECT_EQ(take(velmoReadFile(path.c_str())).text, "save 0");
+        EXPECT_EQ(inodeOf(path + ".bak"), folder);
     }
 }
 
@@ -472,6 +493,47 @@ TEST(FileServices, LinksToWhatCannotBeReadAreKeptAsideAndNothingOutsideChanges) 
             test::asOrdinaryUser({saves.path, outside.path}, writeAndLook);
         else
             writeAndLook();
+    }
+}
+
+// A link that reaches one of the folder's backup names on its way stands
+// for what that backup keeps, wherever the chain ends: a backup the game
+// kept aside (a link to a file on a stick) and the story linked to it by the
+// player trying it. The save lands in the folder, the story's link is kept
+// aside, and the file at the chain's end is as it was.
+TEST(FileServices, ALinkThatReachesABackupNameOnItsWayIsKeptAsideNotWrittenThrough) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;  // name in the save folder, where it leads ("~" the other folder)
+        std::string backup;                                       // the backup name on the way
+    } cases[] = {
+        {"the story to its backup, a link elsewhere", {{"wendle.sav", "wendle.sav.bak"}, {"wendle.sav.bak", "~/old.sav"}},
+         "wendle.sav.bak"},
+        {"over a link of the player's first", {{"wendle.sav", "mine"}, {"mine", "options.ini.bak.2"}, {"options.ini.bak.2", "~/old.sav"}},
+         "options.ini.bak.2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir saves, stick;
+        writeWholeFile(stick.path + "/old.sav", "what the backup keeps");
+        for (const auto& [name, to] : c.links)
+            fs::create_symlink(to.starts_with("~") ? stick.path + to.substr(1) : to, saves.path + "/" + name);
+        const std::string path = saves.path + "/wendle.sav";
+        const auto before = test::folderState(saves.path);
+        const auto stickBefore = test::folderState(stick.path);
+        LogCapture log;
+        const Outcome o = write(path, "the new save");
+        ASSERT_TRUE(o.ok) << o.text;
+        const std::string aside = hw::backupPath(path, c.backup == "wendle.sav.bak" ? 1 : 0);
+        EXPECT_EQ(o.text, aside);
+        EXPECT_EQ(test::folderState(stick.path), stickBefore) << "what the backup keeps";
+        auto expected = before;
+        expected["wendle.sav"] = "the new save";
+        expected[fs::path(aside).filename()] = before.at("wendle.sav");
+        EXPECT_EQ(test::folderState(saves.path), expected);
+        EXPECT_EQ(gLogged, std::vector<std::string>{"Moved " + path + " aside to " + aside +
+                                                    ", as it is a link to one of the backup names: " + saves.path +
+                                                    "/" + c.backup});
     }
 }
 

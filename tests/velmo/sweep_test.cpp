@@ -162,11 +162,15 @@ TEST(FileServices, StartUpSweepRemovesOnlyAbandonedTemporaryFiles) {
     EXPECT_EQ(velmo::files::removeStaleTemporaries(dir.path + "/missing"), 0);
 
     // A record that names anything but a temporary file of the writer (it
-    // was damaged, or written by hand) removes nothing.
+    // was damaged, or written by hand) removes nothing, here or elsewhere.
+    TempDir elsewhere;
+    writeWholeFile(elsewhere.path + "/hostname", "a file of the system's");
+    const auto elsewhereBefore = test::folderState(elsewhere.path);
     writeWholeFile(at(std::string(velmo::files::kUnfinishedWrites)),
-                   "wendle.sav\nnotes.tmp\n" + at("wendle.sav.tmp-backup") + "\n/etc/hostname\n");
+                   "wendle.sav\nnotes.tmp\n" + at("wendle.sav.tmp-backup") + "\n" + elsewhere.path + "/hostname\n");
     EXPECT_EQ(velmo::files::removeStaleTemporaries(dir.path), 0);
     EXPECT_EQ(test::folderState(dir.path), expected);
+    EXPECT_EQ(test::folderState(elsewhere.path), elsewhereBefore);
 }
 
 // Where a file of the save folder is a link, a write through it leaves its

@@ -1,6 +1,6 @@
 // A quiet in-memory host for the fuzz targets: files by path, a log that
 // keeps nothing, and the save folder "fuzz". Its file services follow the
-// runner's own rule for files in memory (velmo/files/keep_aside.h): a file
+// runner's own rule for files in memory (tests/support/memory_files.h): a file
 // larger than the read limit of its name is refused unread, with the
 // runner's text and no system reason, and a file of the save folder that
 // cannot be read is kept under the first free of its backup names when it is
@@ -14,7 +14,7 @@
 
 #include "abi/velmo_abi.h"
 #include "korri/platform.h"
-#include "velmo/files/keep_aside.h"
+#include "tests/support/memory_files.h"
 #include "velmo/shared_string.h"
 
 namespace fuzzhost {
@@ -26,10 +26,10 @@ inline std::map<std::string, std::string>& files() {
 
 extern "C" inline void quietLog(const char*, ...) {}
 
-extern "C" inline hw::FileResult readFile(const char* path) { return velmo::files::memoryRead(files(), path); }
+extern "C" inline hw::FileResult readFile(const char* path) { return test::memoryRead(files(), path); }
 
 extern "C" inline hw::FileResult writeFile(const char* path, const hw::SharedString* data) {
-    return velmo::files::memoryWrite(files(), path, velmo::view(*data));
+    return test::memoryWrite(files(), path, velmo::view(*data));
 }
 
 extern "C" inline bool fileExists(const char* path) { return files().count(path) != 0; }

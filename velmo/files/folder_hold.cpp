@@ -44,8 +44,14 @@ FolderHold holdByFile(const std::string& folder, const struct stat& id) {
         if (fd < 0) return FolderHold::failed;
         if (!lockExclusive(fd, name, false)) {
             const int error = errno;
+            if (error == EWOULDBLOCK) {
+                ::close(fd);
+                return inUseBy(id);
+            }
+            // Not held (where the file system grants no locks, by no one):
+            // the file of ours that would have carried it goes.
+            if (stillNamed(fd, name)) ::unlink(name.c_str());
             ::close(fd);
-            if (error == EWOULDBLOCK) return inUseBy(id);
             errno = error;
             return FolderHold::failed;
         }

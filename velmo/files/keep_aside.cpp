@@ -1,69 +1,120 @@
 #include "velmo/files/keep_aside.h"
 
-#include <cstring>
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
 
-#include "velmo/shared_string.h"
+#include <cerrno>
+
+#include "abi/velmo_abi.h"
+#include "velmo/files/folder_hold.h"
+#include "velmo/files/backup_names.h"
+#include "velmo/files/hooks.h"
+#include "velmo/files/paths.h"
 
 namespace velmo::files {
+namespace {
 
-hw::FileResult ioError(const std::string& message, int error) {
-    hw::FileResult r{};
-    r.ok = 0;
-    r.error = error;
-    r.text = makeSharedString("IOError: " + message);
-    return r;
+// The answers of a file system without the rename that is asked for.
+bool notHere(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
+
+// A hard link of what stands at path under its first free backup name.
+Kept linkAside(const std::string& path) {
+    std::string linked = underFirstFreeName(path, [&](const std::string& name) {
+        const bool made =
+            stepRuns(FileStep::linkAside, path) && ::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), 0) == 0;
+        return made ? 0 : errno;
+    });
+    if (linked.empty()) return {};
+    return {std::move(linked), Kept::How::linked};
 }
 
-hw::FileResult success(std::string_view text) {
-    hw::FileResult r{};
-    r.ok = 1;
-    r.text = makeSharedString(text);
-    return r;
+// The new file, at temp, under the first free backup name, then exchanged in
+// one step with what stands at path. Where there is no exchange, the new file
+// goes back to its temporary name and errno is EINVAL.
+Kept exchangeAside(const std::string& path, const std::string& temp, const std::function<void(const std::string&)>& moving) {
+    std::string staged = underFirstFreeName(path, [&](const std::string& name) {
+        moving(name);
+        return renameToFree(temp, name, FileStep::stageAside, path) ? 0 : errno;
+    });
+    if (staged.empty()) return {};
+    if (stepRuns(FileStep::exchangeAside, path) &&
+        ::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0)
+        return {std::move(staged), Kept::How::exchanged};
+    const int error = errno;
+    // Its temporary name is the writer's own: nothing else can be there.
+    if (stepRuns(FileStep::moveBack, path)) ::rename(staged.c_str(), temp.c_str());
+    errno = error;
+    return {};
 }
 
-std::string cannotOpen(const std::string& path) { return "cannot open: " + path; }
-
-std::string tooLarge(const std::string& path, int64_t limit) {
-    return "too large to read: " + path + " (more than " + std::to_string(limit) + " bytes)";
+// What stands at path moved to its first free backup name.
+Kept moveAside(const std::string& path, const std::function<void(const std::string&)>& moving) {
+    std::string moved = underFirstFreeName(path, [&](const std::string& name) {
+        moving(name);
+        return renameToFree(path, name, FileStep::renameAside, path) ? 0 : errno;
+    });
+    if (moved.empty()) return {};
+    return {std::move(moved), Kept::How::moved};
 }
 
-hw::FileResult everyBackupNameTaken(const std::string& path, const Aside& aside) {
-    return ioError(cannotOpen(path) + " (" + aside.reason + ", and every one of its backup names is taken)", EEXIST);
-}
+}  // namespace
 
-hw::FileResult notKeptAside(const std::string& path, const Aside& aside, int error) {
-    return ioError(cannotOpen(path) + " (" + aside.reason + ", nor moved aside)", error);
-}
-
-hw::FileResult memoryRead(const MemoryFiles& files, const std::string& path, bool fails) {
-    const auto it = files.find(path);
-    if (it == files.end()) return ioError(cannotOpen(path), ENOENT);
-    if (fails) return ioError(std::string(kCannotRead), EIO);
-    const int64_t limit = hw::readLimit(path);
-    if (it->second.size() > static_cast<size_t>(limit)) return ioError(tooLarge(path, limit), 0);
-    return success(it->second);
-}
-
-hw::FileResult memoryWrite(MemoryFiles& files, const std::string& path, std::string_view bytes,
-                           const std::function<bool(const std::string&)>& readFails) {
-    std::string kept;
-    if (hw::isSaveFolderFile(path) && files.count(path)) {
-        hw::FileResult read = memoryRead(files, path, readFails && readFails(path));
-        const bool unreadable = !read.ok;
-        const Aside aside{std::string(kUnreadable), std::string(view(read.text)) +
-                                                        (read.error ? std::string(" (") + std::strerror(read.error) + ")" : "")};
-        freeSharedString(read.text);
-        if (unreadable) {
-            kept = underFirstFreeName(path, [&](const std::string& name) {
-                if (files.count(name)) return EEXIST;
-                files[name] = std::move(files[path]);
-                return 0;
-            });
-            if (kept.empty()) return everyBackupNameTaken(path, aside);
+bool renameToFree(const std::string& from, const std::string& to, FileStep step, const std::string& hookPath) {
+    if (stepRuns(step, hookPath) && ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    const int noReplace = errno;
+    if (noReplace != EINVAL && noReplace != ENOSYS) return false;
+    struct stat st {};
+    if (::lstat(from.c_str(), &st) != 0) return false;
+    if (!S_ISDIR(st.st_mode)) {
+        if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) == 0) {
+            ::unlink(from.c_str());
+            return true;
         }
+        if (errno == EEXIST) return false;
     }
-    files[path] = std::string(bytes);
-    return written(kept);
+    if (!holdsFolderOf(to)) {
+        errno = noReplace;
+        return false;
+    }
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+Kept keepAside(const std::string& path, const struct stat& st, const std::string& temp,
+               const std::function<void(const std::string& name)>& moving) {
+    if (!S_ISDIR(st.st_mode)) {
+        // What a write cut short has linked already is not linked again: one
+        // file, one backup name.
+        for (int n = 0; n < hw::kBackupNames; ++n) {
+            const std::string name = hw::backupPath(path, n);
+            struct stat backup {};
+            if (::lstat(name.c_str(), &backup) == 0 && sameFile(backup, st)) return {name, Kept::How::found};
+        }
+        Kept linked = linkAside(path);
+        if (!linked.name.empty() || errno == EEXIST) return linked;
+        // No hard link here (FAT, exFAT; a file of another user where the
+        // system protects hard links): exchanged instead.
+    }
+    Kept exchanged = exchangeAside(path, temp, moving);
+    if (!exchanged.name.empty() || !notHere(errno)) return exchanged;
+    return moveAside(path, moving);
+}
+
+bool putBack(const Kept& kept, const std::string& path) {
+    switch (kept.how) {
+        case Kept::How::linked:
+            if (stepRuns(FileStep::moveBack, path)) ::unlink(kept.name.c_str());
+            return true;
+        case Kept::How::moved:
+            return renameToFree(kept.name, path, FileStep::moveBack, path);
+        default:
+            return true;
+    }
 }
 
 }  // namespace velmo::files

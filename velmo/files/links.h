@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace velmo::files {
 
@@ -12,11 +13,13 @@ namespace velmo::files {
 struct Landing {
     std::string path;
     int error = 0;
+    std::vector<std::string> hops;  // every place a link led to on the way, in order; the last is `path`
 };
 Landing landingOf(const std::string& path);
 
-// Whether `target`, where a link in the save folder at path leads, is one of
-// that folder's backup names (hw::backupPath of one of its files).
-bool isBackupOfTheFolder(const std::string& path, const std::string& target);
+// The first place on the way of the link at path (a file of the save folder)
+// that is one of that folder's backup names (hw::backupPath of one of its
+// files), whether a link itself or the end; empty when none is.
+std::string backupOnTheWay(const std::string& path, const Landing& landing);
 
 }  // namespace velmo::files

@@ -5,6 +5,7 @@
 // are opened read-write, or write-only.
 #pragma once
 
+#include <cerrno>
 #include <string>
 
 namespace velmo::files {
@@ -13,6 +14,11 @@ namespace velmo::files {
 // holds it when `wait`; `path` is the file's, for the failure hook. False
 // with errno set (EWOULDBLOCK: another holds it).
 bool lockExclusive(int fd, const std::string& path, bool wait);
+
+// Whether a lock refused with `error` is refused because the file system
+// grants none at all (NFS without its lock service): the file services then
+// go on without it.
+inline bool noLocksHere(int error) { return error == ENOLCK || error == EOPNOTSUPP; }
 
 // Whether the file open at fd is still the plain file of that name: one
 // locked after it was opened may have been renamed or removed meanwhile.

@@ -1,11 +1,15 @@
 #include "velmo/files/paths.h"
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 
 #include "abi/velmo_abi.h"
+#include "velmo/files/hooks.h"
 
 namespace velmo::files {
 
@@ -24,11 +28,18 @@ mode_t creationMode() {
     return 0666 & ~mask;
 }
 
-void syncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+void syncFolder(const std::string& folder, const std::string& file) {
+    const int fd = stepRuns(FileStep::syncFolder, file) ? ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    int synced = fd < 0 ? -1 : 0;
+    if (fd >= 0) {
+        do synced = ::fsync(fd);
+        while (synced != 0 && errno == EINTR);
+    }
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    if (synced != 0 && error != EINVAL && error != ENOTSUP)
+        SDL_Log("Could not bring the folder %s to the disk after writing %s (%s): a power cut may yet lose it",
+                folder.c_str(), file.c_str(), std::strerror(error));
 }
 
 std::string absolute(const std::string& path) {

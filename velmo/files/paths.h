@@ -16,8 +16,11 @@ std::string folderOf(const std::string& path);
 bool sameFile(const struct stat& a, const struct stat& b);
 // The mode a plain create gives: 0666 less the process's umask.
 mode_t creationMode();
-// Brings a folder's entries to the disk, as far as it can.
-void syncFolder(const std::string& folder);
+// Brings a folder's entries to the disk once a file is put in place there,
+// as far as the file system can (one that has no such sync is taken at its
+// word); `file` is the file put in place, for the failure hook. A failure is
+// logged: the file is in place, but a power cut may yet lose it.
+void syncFolder(const std::string& folder, const std::string& file);
 // The path made absolute against the working folder, when it is not.
 std::string absolute(const std::string& path);
 

@@ -10,7 +10,7 @@
 
 #include "velmo/files.h"
 #include "velmo/files/hooks.h"
-#include "velmo/files/keep_aside.h"
+#include "velmo/files/results.h"
 
 namespace velmo::files {
 namespace {

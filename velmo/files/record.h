@@ -5,30 +5,51 @@
 // out once it is in place or removed; a write cut short leaves it entered.
 //
 // One entry a line: the temporary file's name when it is in the folder, its
-// whole path when it is elsewhere (beside the file a link leads to). Every
-// change is made under the record's lock, and the record is removed when its
-// last entry goes. A change cut short by a kill loses entries, never makes
-// one up: the record is cut to nothing before what stays is written back,
-// and only whole lines count.
+// whole path when it is elsewhere (beside the file a link leads to; the
+// folder's path as the system resolves it, free of links and of "."/".."), and
+// "<temporary name> <backup name> <file number>" once a whole temporary file
+// in the folder is about to take the place of what is kept under that backup
+// name (the file number, its inode, tells it from any other file). Every
+// change is made under the record's lock, where the file system grants one,
+// and brought to the disk; the record is removed when its last entry goes. A
+// change cut short by a kill loses entries, never makes one up: the record is
+// cut to nothing before what stays is written back, and only whole lines
+// count.
+//
+// The record is a file the player's tools can bring or spoil like any other:
+// what stands at its name and is no plain file the read limit allows (a
+// folder, a FIFO, a link, a huge file) is moved aside to a backup name of its
+// own, logged, and a new record is made.
 #pragma once
+
+#include <sys/types.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace velmo::files {
 
 // Enters the temporary file at temp, of a write into folder, in the folder's
-// record. False when the record cannot be kept: the write goes on, and a kill
-// then leaves a file that no sweep removes.
+// record. False with errno set when it could not be entered.
 bool enterTemporary(const std::string& folder, const std::string& temp);
 
-// Takes the entry of the temporary file at temp out of the folder's record.
-void takeOutTemporary(const std::string& folder, const std::string& temp);
+// Enters that the whole temporary file at temp (in folder, file number
+// `whole`) is about to take its file's place, what stands there being kept
+// under the backup name `keptAs`.
+bool enterWhole(const std::string& folder, const std::string& temp, const std::string& keptAs, ino_t whole);
 
-// Goes through the folder's record, under its lock: `stays` is called with
-// the path of each temporary file entered there and answers whether its
-// entry stays (its write is still under way). Returns how many entries were
-// looked at.
-int goThroughRecord(const std::string& folder, const std::function<bool(const std::string& temp)>& stays);
+// Takes every entry of the temporary file at temp out of the folder's
+// record. False with errno set when the record could not be written.
+bool takeOutTemporary(const std::string& folder, const std::string& temp);
+
+// Goes through the folder's record, under its lock: `staying` is given its
+// lines, as their bytes are, and answers with those that stay (their writes
+// are still under way). Returns how many lines were looked at.
+using Lines = std::vector<std::string>;
+int goThroughRecord(const std::string& folder, const std::function<Lines(const Lines& lines)>& staying);
+
+// The path of the folder's record.
+std::string recordOf(const std::string& folder);
 
 }  // namespace velmo::files

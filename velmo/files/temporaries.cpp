@@ -1,11 +1,13 @@
 #include "velmo/files/temporaries.h"
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <random>
 
 #include "abi/velmo_abi.h"
@@ -43,22 +45,28 @@ std::string freshName(const std::string& target) {
     return name;
 }
 
-// The folder whose record a write of `file` enters its temporary file in:
-// the save folder, for its own files and their backup names.
-std::string recordFor(const std::string& file) {
-    return isGameFileName(hw::fileName(file)) ? folderOf(file) : std::string();
-}
-
-// Enters temp.path in the record, when the write is of one of the save
-// folder's files; where the record cannot be kept the write goes on.
-void enter(Temporary& temp, const std::string& file) {
-    const std::string folder = recordFor(file);
-    if (!folder.empty() && enterTemporary(folder, temp.path)) temp.record = folder;
+// Enters temp.path in the record of the target's folder, when it is one of
+// the save folder's files. Where the record cannot be kept the write goes
+// on, and says so: a kill then leaves a file that no sweep removes.
+void enter(Temporary& temp, const Target& target) {
+    if (target.record.empty()) return;
+    if (enterTemporary(target.record, temp.path)) {
+        temp.record = target.record;
+        return;
+    }
+    const int error = errno;
+    SDL_Log("Could not enter %s in %s (%s): a kill during this write would leave it behind", temp.path.c_str(),
+            recordOf(target.record).c_str(), std::strerror(error));
+    errno = error;
 }
 
 void takeOut(Temporary& temp) {
-    if (!temp.record.empty()) takeOutTemporary(temp.record, temp.path);
+    const int error = errno;
+    if (!temp.record.empty() && !takeOutTemporary(temp.record, temp.path))
+        SDL_Log("Could not take %s out of %s (%s)", temp.path.c_str(), recordOf(temp.record).c_str(),
+                std::strerror(errno));
     temp.record.clear();
+    errno = error;
 }
 
 void closeKeepingErrno(int fd) {
@@ -99,71 +107,101 @@ bool writeAll(int fd, std::string_view bytes, const std::string& file) {
 
 std::string temporaryPath(const std::string& path) { return path + std::string(kTemporarySuffix); }
 
-bool makeFixedTemporary(Temporary& temp, const std::string& file) {
-    if (!stepRuns(FileStep::create, file)) return false;
-    temp.path = temporaryPath(file);
-    enter(temp, file);
+namespace {
+
+// Takes the lock of the temporary file just opened at fd, as it is still
+// named: where the file system grants no locks, it goes unlocked. False with
+// errno set when it cannot be had (EAGAIN: the name changed under us).
+bool lockedAsNamed(int fd, const std::string& path) {
+    if (!lockExclusive(fd, path, true) && !noLocksHere(errno)) return false;
+    if (stillNamed(fd, path)) return true;
+    errno = EAGAIN;
+    return false;
+}
+
+// The temporary file opened at fd, locked: ready to fill.
+bool made(Temporary& temp, int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    temp.fd = fd;
+    temp.number = st.st_ino;
+    return true;
+}
+
+// A temporary file this write made and cannot use: removed, and its entry
+// taken out; errno is kept.
+void unmade(Temporary& temp, int fd) {
+    const int error = errno;
+    ::close(fd);
+    ::unlink(temp.path.c_str());
+    errno = error;
+}
+
+}  // namespace
+
+bool makeFixedTemporary(Temporary& temp, const Target& target) {
+    temp.path = temporaryPath(target.path);
+    // Entered before it is made: a kill at any moment leaves no file the
+    // record does not name.
+    enter(temp, target);
+    if (!stepRuns(FileStep::create, target.path)) {
+        takeOut(temp);
+        return false;
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
         // Without waiting: a FIFO of that name is no file to write, and is
         // refused below rather than waited on.
         const int fd = ::open(temp.path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
         if (fd < 0) {
             // A leftover we may not write (say, from another user), or a FIFO
-            // nobody reads: replace it.
-            if (attempt == 0 && (errno == EACCES || errno == ELOOP || errno == ENXIO) && ::unlink(temp.path.c_str()) == 0)
+            // nobody reads: replace it. What the open met is the reason given.
+            const int error = errno;
+            if (attempt == 0 && (error == EACCES || error == ELOOP || error == ENXIO) && ::unlink(temp.path.c_str()) == 0)
                 continue;
-            break;
-        }
-        if (lockExclusive(fd, temp.path, true) && stillNamed(fd, temp.path)) {
-            if (::ftruncate(fd, 0) == 0) {
-                temp.fd = fd;
-                return true;
-            }
-            closeKeepingErrno(fd);
-            break;
-        }
-        const int error = errno;
-        ::close(fd);
-        if (error == EBADF || error == ENOLCK) {
             errno = error;
             break;
         }
-        errno = EAGAIN;  // the name kept changing under us
+        if (lockedAsNamed(fd, temp.path)) {
+            if (::ftruncate(fd, 0) == 0 && made(temp, fd)) return true;
+            unmade(temp, fd);
+            break;
+        }
+        if (errno == EAGAIN) {
+            ::close(fd);
+            continue;
+        }
+        unmade(temp, fd);
+        break;
     }
     takeOut(temp);
     return false;
 }
 
-bool makeFreshTemporary(Temporary& temp, const std::string& file, const std::string& target) {
-    if (!stepRuns(FileStep::create, file)) return false;
+bool makeFreshTemporary(Temporary& temp, const Target& target, const std::string& lands) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        // Entered before it is made: a kill at any moment leaves no file the
-        // record does not name.
-        temp.path = freshName(target);
-        enter(temp, file);
-        const int fd = ::open(temp.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            const int error = errno;
+        temp.path = freshName(lands);
+        enter(temp, target);
+        if (!stepRuns(FileStep::create, target.path)) {
             takeOut(temp);
-            errno = error;
-            if (error == EEXIST) continue;
             return false;
         }
-        if (lockExclusive(fd, temp.path, true) && stillNamed(fd, temp.path)) {
-            temp.fd = fd;
-            return true;
+        const int fd = ::open(temp.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            takeOut(temp);
+            if (errno == EEXIST) continue;
+            return false;
         }
-        const int error = errno;
-        ::close(fd);
+        if (lockedAsNamed(fd, temp.path) && made(temp, fd)) return true;
+        unmade(temp, fd);
         takeOut(temp);
-        errno = error;
-        if (error == EBADF || error == ENOLCK) return false;
+        if (errno != EAGAIN) return false;
     }
     errno = EAGAIN;
     return false;
 }
 
-bool fillTemporary(const Temporary& temp, std::string_view bytes, mode_t mode, const std::string& file) {
+bool fillTemporary(const Temporary& temp, std::string_view bytes, mode_t mode, const Target& target) {
+    const std::string& file = target.path;
     ::fchmod(temp.fd, mode);
     // The bytes go through a descriptor of their own, closed before the file
     // is put in place: where the file system reports a failed write only when
@@ -177,6 +215,12 @@ bool fillTemporary(const Temporary& temp, std::string_view bytes, mode_t mode, c
     if (!closeWritten(out, file)) return false;
     newContentsWhole(temp.path);
     return true;
+}
+
+void enterWholeTemporary(const Temporary& temp, const std::string& keptAs) {
+    if (!temp.record.empty() && !enterWhole(temp.record, temp.path, keptAs, temp.number))
+        SDL_Log("Could not enter %s in %s (%s): a kill before it is in place would leave it for the next start to remove",
+                temp.path.c_str(), recordOf(temp.record).c_str(), std::strerror(errno));
 }
 
 void temporaryPlaced(Temporary& temp) {
@@ -194,8 +238,11 @@ void dropTemporary(Temporary& temp) {
     errno = error;
 }
 
-bool isTemporaryName(std::string_view name) {
-    return isGameFileName(madeFor(name, kTemporarySuffix, false)) || !madeFor(name, kFreshMark, true).empty();
+std::string_view fixedTemporaryOf(std::string_view name) {
+    const std::string_view file = madeFor(name, kTemporarySuffix, false);
+    return isGameFileName(file) ? file : std::string_view{};
 }
+
+std::string_view freshTemporaryOf(std::string_view name) { return madeFor(name, kFreshMark, true); }
 
 }  // namespace velmo::files
