@@ -68,6 +68,15 @@ std::string dropped(const std::string& shown) {
 
 using namespace std::string_literals;
 
+// The settings a link to the other folder, and beside what it leads to a
+// file of the fresh temporary form holding `beside`.
+void settingsLinkedTo(const std::string& outside, const std::string& beside) {
+    fs::remove(kFolder + "/options.ini");
+    fs::create_symlink(outside + "/options.ini", kFolder + "/options.ini");
+    test::writeWholeFile(outside + "/options.ini", savetest::kPlayersOptionsText);
+    test::writeWholeFile(outside + "/options.ini.tmp.Ab12Cd", beside);
+}
+
 // Lines the writer cannot have made, each naming a file of the player's
 // that a sweep which trusted it would remove: none goes, and each line is
 // logged as dropped. Beside them, what writes cut short did leave (in the
@@ -97,12 +106,7 @@ TEST(RunnerSweep, ARecordLineIsObeyedOnlyWhereItNamesWhatAWriteOfTheGamesLeft) {
          },
          [](const std::string&) { return "lnk/wendle.sav.tmp"s; }, "lnk/wendle.sav.tmp", {}},
         {"a dot-dot on the way to where a link leads",
-         [](const std::string& o) {
-             fs::remove(kFolder + "/options.ini");
-             fs::create_symlink(o + "/options.ini", kFolder + "/options.ini");
-             test::writeWholeFile(o + "/options.ini", savetest::kPlayersOptionsText);
-             test::writeWholeFile(o + "/options.ini.tmp.Ab12Cd", "a player's file");
-         },
+         [](const std::string& o) { settingsLinkedTo(o, "a player's file"); },
          [](const std::string& o) { return o + "/../outside/options.ini.tmp.Ab12Cd"; },
          "{}/../outside/options.ini.tmp.Ab12Cd", {}},
         {"a NUL before a name of the story's", [](const std::string&) {},
@@ -120,12 +124,7 @@ TEST(RunnerSweep, ARecordLineIsObeyedOnlyWhereItNamesWhatAWriteOfTheGamesLeft) {
          [](const std::string&) { test::writeWholeFile(kFolder + "/wendle.sav.tmp", "a save cut short"); },
          [](const std::string&) { return "wendle.sav.tmp"s; }, "", {kFolder + "/wendle.sav.tmp"}},
         {"a fresh temporary file beside where the settings' link leads",
-         [](const std::string& o) {
-             fs::remove(kFolder + "/options.ini");
-             fs::create_symlink(o + "/options.ini", kFolder + "/options.ini");
-             test::writeWholeFile(o + "/options.ini", savetest::kPlayersOptionsText);
-             test::writeWholeFile(o + "/options.ini.tmp.Ab12Cd", "settings cut short");
-         },
+         [](const std::string& o) { settingsLinkedTo(o, "settings cut short"); },
          [](const std::string& o) { return o + "/options.ini.tmp.Ab12Cd"; }, "", {"outside/options.ini.tmp.Ab12Cd"}},
     };
     for (const Case& c : cases) {
