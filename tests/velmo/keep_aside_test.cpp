@@ -273,6 +273,42 @@ TEST(FileServices, KillsAtEachStepOfKeepingAFileAsideLeaveItWholeAndTheNextWrite
     }
 }
 
+// Where the old file moved to its backup name first and the write was cut
+// short before its new file took the name, the next start brings the old
+// one back when the new file is not there as the record knows it (gone, or
+// another file in its place): the name holds a whole file either way.
+TEST(FileServices, WhereTheNewFileIsNotThereWholeTheNextStartBringsTheOldOneBack) {
+    const struct {
+        const char* what;
+        void (*spoil)(const std::string& temp);
+    } cases[] = {
+        {"gone", [](const std::string& temp) { fs::remove(temp); }},
+        {"another file in its place",
+         [](const std::string& temp) {
+             fs::remove(temp);
+             writeWholeFile(temp, "not the killed write's");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.path + "/wendle.sav";
+        fs::create_directory(path);
+        writeWholeFile(path + "/inside", "the player's bytes");
+        const ino_t folder = inodeOf(path);
+        writeKilledAt(path, "the killed write's save", {{FileStep::exchangeAside, EINVAL}}, FileStep::rename);
+        ASSERT_EQ(inodeOf(path), 0u) << "moved aside, the new file not yet in its place";
+        c.spoil(path + ".tmp");
+        LogCapture log;
+        velmo::files::removeStaleTemporaries(dir.path);
+        EXPECT_EQ(inodeOf(path), folder);
+        EXPECT_EQ(namesIn(dir.path), (std::set<std::string>{"wendle.sav"}));
+        EXPECT_NE(std::find(gLogged.begin(), gLogged.end(),
+                            "Brought " + path + ".bak back to " + path + ": a write cut short had moved it aside"),
+                  gLogged.end());
+    }
+}
+
 // A player's machine that kills the game again and again as it saves, the
 // first time just before the exchange of a folder in the story's place:
 // that start puts the whole save of the write cut short in place, and no

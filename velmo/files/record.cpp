@@ -176,8 +176,9 @@ std::string recordOf(const std::string& folder) { return folder + "/" + std::str
 
 bool enterTemporary(const std::string& folder, const std::string& temp) { return append(folder, entryOf(folder, temp)); }
 
-bool enterWhole(const std::string& folder, const std::string& temp, const std::string& keptAs, ino_t whole) {
-    return append(folder, entryOf(folder, temp) + " " + std::string(hw::fileName(keptAs)) + " " + std::to_string(whole));
+bool enterWhole(const std::string& folder, const std::string& temp, const std::string& keptAs, const struct stat& whole) {
+    return append(folder, entryOf(folder, temp) + " " + std::string(hw::fileName(keptAs)) + " " +
+                              std::to_string(whole.st_ino) + " " + std::to_string(whole.st_size));
 }
 
 bool takeOutTemporary(const std::string& folder, const std::string& temp) {

@@ -7,9 +7,9 @@
 // One entry a line: the temporary file's name when it is in the folder, its
 // whole path when it is elsewhere (beside the file a link leads to; the
 // folder's path as the system resolves it, free of links and of "."/".."), and
-// "<temporary name> <backup name> <file number>" once a whole temporary file
-// in the folder is about to take the place of what is kept under that backup
-// name (the file number, its inode, tells it from any other file). Every
+// "<temporary name> <backup name> <file number> <size>" once a whole
+// temporary file in the folder is about to take the place of what is kept
+// under that backup name (its inode and size tell it from any other file). Every
 // change is made under the record's lock, where the file system grants one,
 // and brought to the disk; the record is removed when its last entry goes. A
 // change cut short by a kill loses entries, never makes one up: the record is
@@ -22,6 +22,7 @@
 // own, logged, and a new record is made.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <functional>
@@ -34,10 +35,10 @@ namespace velmo::files {
 // record. False with errno set when it could not be entered.
 bool enterTemporary(const std::string& folder, const std::string& temp);
 
-// Enters that the whole temporary file at temp (in folder, file number
-// `whole`) is about to take its file's place, what stands there being kept
+// Enters that the whole temporary file at temp (in folder; `whole` as fstat
+// sees it) is about to take its file's place, what stands there being kept
 // under the backup name `keptAs`.
-bool enterWhole(const std::string& folder, const std::string& temp, const std::string& keptAs, ino_t whole);
+bool enterWhole(const std::string& folder, const std::string& temp, const std::string& keptAs, const struct stat& whole);
 
 // Takes every entry of the temporary file at temp out of the folder's
 // record. False with errno set when the record could not be written.

@@ -34,7 +34,8 @@ struct Entry {
     std::string temp;    // the temporary file
     std::string file;    // the file it was to become
     std::string keptAs;  // a whole temporary: the backup name of what stood at the file
-    ino_t whole = 0;     // a whole temporary: its file number
+    ino_t whole = 0;     // a whole temporary: its file number, 0 for any other
+    off_t size = 0;      // and its size
 };
 
 // Where the folder's own files lead now, through their links: the folders
@@ -72,6 +73,12 @@ bool isPlainAbsolute(std::string_view path) {
     }
 }
 
+// Digits alone, as a number.
+bool isNumber(std::string_view text, unsigned long long& number) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return !text.empty() && error == std::errc{} && end == text.data() + text.size();
+}
+
 std::optional<Entry> fixedEntry(const std::string& folder, std::string_view name) {
     const std::string_view file = fixedTemporaryOf(name);
     if (!isBareName(name) || file.empty()) return {};
@@ -97,18 +104,20 @@ std::optional<Entry> accepted(const std::string& folder, const std::string& line
     const size_t space = line.find(' ');
     if (space == std::string::npos) return fixedEntry(folder, line);
     std::optional<Entry> entry = fixedEntry(folder, std::string_view(line).substr(0, space));
-    const size_t next = line.find(' ', space + 1);
-    if (!entry || next == std::string::npos) return {};
-    const std::string keptAs = line.substr(space + 1, next - space - 1);
-    const std::string number = line.substr(next + 1);
+    const size_t second = line.find(' ', space + 1);
+    const size_t third = second == std::string::npos ? second : line.find(' ', second + 1);
+    if (!entry || third == std::string::npos) return {};
+    const std::string keptAs = line.substr(space + 1, second - space - 1);
     const std::string file(hw::fileName(entry->file));
     bool backup = false;
     for (int n = 0; n < hw::kBackupNames && !backup; ++n) backup = keptAs == hw::backupPath(file, n);
-    unsigned long long whole = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), whole);
-    if (!backup || error != std::errc{} || end != number.data() + number.size() || whole == 0) return {};
+    unsigned long long whole = 0, size = 0;
+    if (!backup || !isNumber(std::string_view(line).substr(second + 1, third - second - 1), whole) ||
+        !isNumber(std::string_view(line).substr(third + 1), size) || whole == 0)
+        return {};
     entry->keptAs = folder + "/" + keptAs;
     entry->whole = static_cast<ino_t>(whole);
+    entry->size = static_cast<off_t>(size);
     return entry;
 }
 
@@ -164,9 +173,16 @@ Left removeLeftover(const std::string& temp) {
     return removed ? Left::removed : Left::gone;
 }
 
-ino_t numberOf(const std::string& path) {
+bool isThere(const std::string& path) {
     struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Whether the file at path is the whole temporary file the entry knows.
+bool isTheWholeOne(const std::string& path, const Entry& entry) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_ino == entry.whole &&
+           st.st_size == entry.size;
 }
 
 // A write cut short while a whole new file was taking its file's place, what
@@ -186,13 +202,13 @@ Left finish(const Entry& entry) {
     };
     const std::string newInPlace = "Put the whole new " + entry.file +
                                    " of a write cut short in its place (what stood there is kept as " + entry.keptAs + ")";
-    if (numberOf(entry.file) == 0) {
-        if (fd >= 0 && numberOf(entry.temp) == entry.whole &&
+    if (!isThere(entry.file)) {
+        if (fd >= 0 && isTheWholeOne(entry.temp, entry) &&
             renameToFree(entry.temp, entry.file, FileStep::rename, entry.file))
             told(newInPlace);
-        else if (numberOf(entry.keptAs) != 0 && renameToFree(entry.keptAs, entry.file, FileStep::moveBack, entry.file))
+        else if (isThere(entry.keptAs) && renameToFree(entry.keptAs, entry.file, FileStep::moveBack, entry.file))
             told("Brought " + entry.keptAs + " back to " + entry.file + ": a write cut short had moved it aside");
-    } else if (numberOf(entry.keptAs) == entry.whole && numberOf(entry.file) != entry.whole &&
+    } else if (isTheWholeOne(entry.keptAs, entry) && !isTheWholeOne(entry.file, entry) &&
                ::renameat2(AT_FDCWD, entry.keptAs.c_str(), AT_FDCWD, entry.file.c_str(), RENAME_EXCHANGE) == 0) {
         told(newInPlace);
     }

@@ -121,10 +121,7 @@ bool lockedAsNamed(int fd, const std::string& path) {
 
 // The temporary file opened at fd, locked: ready to fill.
 bool made(Temporary& temp, int fd) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return false;
     temp.fd = fd;
-    temp.number = st.st_ino;
     return true;
 }
 
@@ -218,7 +215,8 @@ bool fillTemporary(const Temporary& temp, std::string_view bytes, mode_t mode, c
 }
 
 void enterWholeTemporary(const Temporary& temp, const std::string& keptAs) {
-    if (!temp.record.empty() && !enterWhole(temp.record, temp.path, keptAs, temp.number))
+    struct stat whole {};
+    if (!temp.record.empty() && (::fstat(temp.fd, &whole) != 0 || !enterWhole(temp.record, temp.path, keptAs, whole)))
         SDL_Log("Could not enter %s in %s (%s): a kill before it is in place would leave it for the next start to remove",
                 temp.path.c_str(), recordOf(temp.record).c_str(), std::strerror(errno));
 }

@@ -18,7 +18,6 @@ namespace velmo::files {
 struct Temporary {
     std::string path;
     int fd = -1;         // carries the lock
-    ino_t number = 0;    // its file number, once made
     std::string record;  // the folder whose record it is entered in; empty when none
 };
 
