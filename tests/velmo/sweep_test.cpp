@@ -199,6 +199,23 @@ TEST(FileServices, TheStartUpSweepLooksBesideWhatTheFolderFilesLinksLeadTo) {
     EXPECT_EQ(namesIn(saves.path), (std::set<std::string>{"wendle.sav", "options.ini", "gameinput.ini"}));
 }
 
+// The record is the player's folder's like any file in it: one that is a
+// name of a file elsewhere too (a hard link) is not written through, but
+// moved aside whole, and a record of the game's own is made.
+TEST(FileServices, ARecordThatIsAlsoAFileElsewhereIsMovedAsideNotWritten) {
+    TempDir saves, elsewhere;
+    const std::string record = saves.path + "/" + std::string(velmo::files::kUnfinishedWrites);
+    writeWholeFile(elsewhere.path + "/notes.txt", "a player's notes\n");
+    fs::create_hard_link(elsewhere.path + "/notes.txt", record);
+    const auto before = test::folderState(elsewhere.path);
+    writeKilledAt(saves.path + "/wendle.sav", "a save killed before its rename", {}, FileStep::rename);
+    EXPECT_EQ(test::folderState(elsewhere.path), before);
+    EXPECT_EQ(readWholeFile(record + ".bak"), "a player's notes\n");
+    EXPECT_EQ(readWholeFile(record), "wendle.sav.tmp\n");
+    EXPECT_EQ(velmo::files::removeStaleTemporaries(saves.path), 1);
+    EXPECT_EQ(namesIn(saves.path), (std::set<std::string>{".unfinished-writes.bak"}));
+}
+
 // On NFS an exclusive lock is granted only on a file opened for writing, and
 // never on a folder (EBADF): made so here, at the lowest layer. The sweep
 // still tells a file left behind from one being written and removes it, the

@@ -40,6 +40,8 @@ std::string entryOf(const std::string& folder, const std::string& temp) {
 // when it is one.
 std::string whyNoRecord(const std::string& record, const struct stat& st) {
     if (!S_ISREG(st.st_mode)) return cannotOpen(record) + " (not a regular file)";
+    // Written in place, a file of other names would change under them too.
+    if (st.st_nlink > 1) return cannotOpen(record) + " (a file of other names too)";
     const int64_t limit = hw::readLimit(record);
     if (st.st_size > limit) return tooLarge(record, limit);
     return {};
