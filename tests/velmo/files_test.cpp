@@ -484,6 +484,20 @@ TEST(FileServices, AKillAtEachStepOfASaveInTurnLeavesOneWholeSaveAndNothingElse)
     }
 }
 
+// A file at the writer's temporary name that is also a file elsewhere (a
+// hard link a sync tool or a copied folder made) is not cut and written
+// through: its name in the folder goes, and the file elsewhere stays whole.
+TEST(FileServices, ATemporaryNameThatIsAlsoAFileElsewhereIsNotWrittenThrough) {
+    TempDir saves, elsewhere;
+    writeWholeFile(elsewhere.path + "/thesis.odt", "a player's thesis");
+    fs::create_hard_link(elsewhere.path + "/thesis.odt", saves.path + "/wendle.sav.tmp");
+    const auto before = test::folderState(elsewhere.path);
+    const Outcome o = write(saves.path + "/wendle.sav", "the new save");
+    EXPECT_TRUE(o.ok) << o.text;
+    EXPECT_EQ(test::folderState(elsewhere.path), before);
+    EXPECT_EQ(test::folderState(saves.path), (std::map<std::string, std::string>{{"wendle.sav", "the new save"}}));
+}
+
 void killSelf(const char*) { ::raise(SIGKILL); }
 
 TEST(FileServices, KillBetweenWriteAndRenameKeepsTheOldFileWhole) {

@@ -159,6 +159,15 @@ bool makeFixedTemporary(Temporary& temp, const Target& target) {
             break;
         }
         if (lockedAsNamed(fd, temp.path)) {
+            // A file of other names too (a hard link to one elsewhere) is not
+            // cut and written: only this name of it goes.
+            struct stat st {};
+            if (::fstat(fd, &st) == 0 && st.st_nlink > 1) {
+                ::close(fd);
+                if (attempt == 0 && ::unlink(temp.path.c_str()) == 0) continue;
+                errno = EEXIST;
+                break;
+            }
             if (::ftruncate(fd, 0) == 0 && made(temp, fd)) return true;
             unmade(temp, fd);
             break;
