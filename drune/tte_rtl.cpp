@@ -33,6 +33,9 @@ void putGlyphRtl(TTC* tc, unsigned code) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// A character that joins the digits on both of its sides into one number.
+bool isSeparator(char c) { return c == ',' || c == '.' || c == '/' || c == ':' || c == '+' || c == '-'; }
+
 // A number is laid down whole: it moves the cursor left by its width (or
 // starts a new line when it would pass the left margin), then its digits are
 // drawn from there left to right, and the cursor ends at its left edge.
@@ -116,7 +119,7 @@ int numberLength(const char* text) {
     for (;;) {
         if (isDigit(text[n]))
             ++n;
-        else if ((text[n] == ',' || text[n] == '.') && isDigit(text[n + 1]))
+        else if (isSeparator(text[n]) && isDigit(text[n + 1]))
             n += 2;
         else
             return n;

@@ -23,8 +23,11 @@ int tte_putc_rtl(int code);
 namespace drune::tte_rtl {
 
 // Bytes of the number that starts at text: a run of ASCII digits in which a
-// single "," or "." between two digits (a thousands or decimal mark) belongs
-// to the number; 0 when text does not start with a digit.
+// single separator between two digits belongs to the number, as a reader of
+// a right-to-left line reads it: "," "." "/" ":" (thousands and decimal marks,
+// a count and its total, a time) and "+" "-"; 0 when text does not start with
+// a digit. "0/67" and "1:05:09" read left to right whole; "1. 2" is two
+// numbers.
 int numberLength(const char* text);
 
 // Bytes of the piece at text that a right-to-left writer lays down at once:

@@ -45,14 +45,10 @@ namespace scenes::mpmissionresults {
 
 constinit State state;
 
-void formatRunTime(char* out, size_t size, uint64_t frames, bool arabic) {
+void formatRunTime(char* out, size_t size, uint64_t frames) {
     const drune::utils::SplitTime t = drune::utils::splitTime(std::min<uint64_t>(frames, kLongestShownTime));
-    const int h = static_cast<int>(t.hours), m = static_cast<int>(t.minutes), s = static_cast<int>(t.seconds);
-    if (!arabic) {
-        korri::posprintf::format(out, size, "%02d:%02d:%02d", h, m, s);
-        return;
-    }
-    korri::posprintf::format(out, size, "%02d:%02d:%02d", s, m, h);
+    korri::posprintf::format(out, size, "%02d:%02d:%02d", static_cast<int>(t.hours), static_cast<int>(t.minutes),
+                             static_cast<int>(t.seconds));
 }
 
 void fillIn(char* out, size_t size, const char* text, const char* value) {
@@ -88,13 +84,12 @@ uint8_t stateAfter(uint8_t state, double seconds) {
 
 PanelTimes panelTimes(uint64_t missionId, uint64_t runFrames, uint8_t language) {
     PanelTimes out{};
-    formatRunTime(out.run, sizeof out.run, runFrames, false);
+    formatRunTime(out.run, sizeof out.run, runFrames);
     if (missionId >= missions::kMissionCount) return out;
-    const bool rtl = shared::langs::isRightToLeft(language);
     char time[16];
-    formatRunTime(time, sizeof time, static_cast<uint32_t>(missions::missionData[missionId].parTime), rtl);
+    formatRunTime(time, sizeof time, static_cast<uint32_t>(missions::missionData[missionId].parTime));
     fillIn(out.par, sizeof out.par, drune::translations::getText(txtMpResultsPar, language), time);
-    formatRunTime(time, sizeof time, savedata::sav.missionBestTimes[missionId], rtl);
+    formatRunTime(time, sizeof time, savedata::sav.missionBestTimes[missionId]);
     fillIn(out.best, sizeof out.best, drune::translations::getText(txtMpResultsBest, language), time);
     return out;
 }

@@ -37,9 +37,9 @@ uint8_t stateAfter(uint8_t state, double seconds);
 
 inline constexpr uint32_t kLongestShownTime = 21599940;  // 99:59:59, frames
 
-// A run's time as "hh:mm:ss" (at most 99:59:59); in Arabic the seconds come
-// first, so that laid down right to left it reads hh:mm:ss.
-void formatRunTime(char* out, size_t size, uint64_t frames, bool arabic);
+// A run's time as "hh:mm:ss" (at most 99:59:59), in every language: a right-
+// to-left line lays a time down whole, left to right.
+void formatRunTime(char* out, size_t size, uint64_t frames);
 // `text` with its "%s" replaced by `value` (a text without one is copied).
 void fillIn(char* out, size_t size, const char* text, const char* value);
 

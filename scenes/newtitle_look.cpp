@@ -220,12 +220,10 @@ void drawCard() {
         l.cardTime.attr0 = parts::withHigh(l.cardTime.attr0, y + 26);
         labels::draw(&l.cardTime);
     }
-    // The count and its total in the small font, 4 pixels lower; in Arabic
-    // the total comes first.
-    labels::Label& first = arabic() ? l.cardTotal : l.cardCount;
-    labels::Label& second = arabic() ? l.cardCount : l.cardTotal;
-    labels::alignLeft(&first, x + 19);
-    labels::alignLeft(&second, labels::right(&first));
+    // The count, then its slash and total in the small font, 4 pixels lower:
+    // a number pair reads left to right in every language.
+    labels::alignLeft(&l.cardCount, x + 19);
+    labels::alignLeft(&l.cardTotal, labels::right(&l.cardCount));
     l.cardCount.attr0 = parts::withHigh(l.cardCount.attr0, y + 35);
     l.cardTotal.attr0 = parts::withHigh(l.cardTotal.attr0, y + 39);
     labels::draw(&l.cardCount);
@@ -461,11 +459,11 @@ void rebuildCard() {
     const int64_t count = twoPlayer ? s.pawstarsFound : s.friends;
     const int total = twoPlayer ? 44 : kFriendTotal;
     std::snprintf(l.countText, sizeof l.countText, "%d", static_cast<int>(count));
-    std::snprintf(l.totalText, sizeof l.totalText, rtl ? "%d\\" : "/%d", total);
+    std::snprintf(l.totalText, sizeof l.totalText, "/%d", total);
     std::snprintf(l.percentText, sizeof l.percentText, rtl ? "%%%d" : "%d%%", static_cast<int>(s.percent));
     // Only the title and the location are written right to left; the numbers
-    // stand as they are (in Arabic the total before its count, the per cent
-    // sign before the number, so that they read from the right).
+    // stand as they are (the count and its total left to right, as a reader
+    // of Arabic reads a number pair; the per cent sign before the number).
     putLabel(l.cardTitle, 0, 0, kTall8x16, 9, l.titleText, &DialogueFont, kTabInk, kTabShadow, rtl);
     putLabel(l.cardLocation, 0, 0, kSmall16x8, 7, l.locationText, &SmallFont, kInk, kShadow, rtl);
     putLabel(l.cardTime, 0, 0, kSmall16x8, 4, l.timeText, &SmallFont, kInk, kShadow, false);

@@ -162,7 +162,7 @@ void buildTexts() {
     t.allFound = found >= kMissionApples;
     setUpBanks();
     const uint8_t language = getLanguage();
-    formatAppleCount(t.itemsValue, sizeof t.itemsValue, found, arabic());
+    formatAppleCount(t.itemsValue, sizeof t.itemsValue, found);
     formatPlayTime(t.timeValue, sizeof t.timeValue, savedata::getPlaytime());
     copyText(t.itemsLabel, sizeof t.itemsLabel, drune::translations::getText(txtAppInventoryStat, language));
     copyText(t.timeLabel, sizeof t.timeLabel, drune::translations::getText(txtTime, language));
@@ -346,11 +346,8 @@ void formatPlayTime(char* out, size_t size, uint32_t frames) {
                              static_cast<int>(s.seconds));
 }
 
-void formatAppleCount(char* out, size_t size, int found, bool rightToLeft) {
-    if (rightToLeft)
-        korri::posprintf::format(out, size, "%d\\%d", kMissionApples, found);
-    else
-        korri::posprintf::format(out, size, "%d/%d", found, kMissionApples);
+void formatAppleCount(char* out, size_t size, int found) {
+    korri::posprintf::format(out, size, "%d/%d", found, kMissionApples);
 }
 
 constexpr drune::scenes::SceneObj RudodirMissionResults = {.show = show, .hide = hide, .update = update, .draw = draw};

@@ -60,8 +60,9 @@ extern const drune::scenes::SceneObj RudodirMissionResults;
 
 // The play time as the panel shows it: hours, minutes and seconds.
 void formatPlayTime(char* out, size_t size, uint32_t frames);
-// The frog apples as the panel shows it (Arabic puts the total first).
-void formatAppleCount(char* out, size_t size, int found, bool arabic);
+// The frog apples as the panel shows it: the count, a slash and the total,
+// left to right in every language.
+void formatAppleCount(char* out, size_t size, int found);
 
 inline constexpr const char* kVersionText = "V1.1 PC";
 

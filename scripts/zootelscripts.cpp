@@ -57,7 +57,6 @@ constexpr unsigned kNewGuestsQuest = 144;   // questActive: guests waiting to be
 constexpr uint32_t kChipPrice = 400, kFeePerGuest = 250;
 constexpr uint16_t kTeleportModule = 1u << 1;  // upgradeBits
 constexpr int64_t kCounterUntilHidden = 999999;
-constexpr uint8_t kArabic = 6;
 constexpr int32_t kTalkDistance = 32;
 
 bool captureTutorialActive() { return (flags() & zfTutorialStarted) && !(flags() & zfTutorialPassed); }
@@ -153,11 +152,7 @@ void Zookeeper_PayoutForNewGuests() {
 
 void Zookeeper_Desk_Some_Guests() {
     Zookeeper_PayoutForNewGuests();
-    // Right to left, the numbers read the other way round.
-    if (getLanguage() == kArabic)
-        steps::say(kZookeeper, txtzookeeper_ouroccupancyrateisnowddexciting, rooms(), guests());
-    else
-        steps::say(kZookeeper, txtzookeeper_ouroccupancyrateisnowddexciting, guests(), rooms());
+    steps::say(kZookeeper, txtzookeeper_ouroccupancyrateisnowddexciting, guests(), rooms());
 }
 
 void Zookeeper_Desk_All_Guests() {

@@ -88,15 +88,9 @@ void buildStatStrings(CreditsSys& s) {
                   static_cast<int>(seconds % 60), static_cast<int>(ms));
     const int pct = static_cast<int>(tasks::getCompletionPct());
     const int items = savedata::sav.pickupCount, friends = savedata::sav.friendCount;
-    if (rtl) {
-        std::snprintf(s.completion, sizeof s.completion, "%%%d", pct);
-        std::snprintf(s.items, sizeof s.items, "%d\\%d", kItemsTotal, items);
-        std::snprintf(s.friends, sizeof s.friends, "%d\\%d", kFriendsTotal, friends);
-    } else {
-        std::snprintf(s.completion, sizeof s.completion, "%d%%", pct);
-        std::snprintf(s.items, sizeof s.items, "%d/%d", items, kItemsTotal);
-        std::snprintf(s.friends, sizeof s.friends, "%d/%d", friends, kFriendsTotal);
-    }
+    std::snprintf(s.completion, sizeof s.completion, rtl ? "%%%d" : "%d%%", pct);
+    std::snprintf(s.items, sizeof s.items, "%d/%d", items, kItemsTotal);
+    std::snprintf(s.friends, sizeof s.friends, "%d/%d", friends, kFriendsTotal);
     copyLabel(s.timeLabel, txtTime, rtl);
     copyLabel(s.itemsLabel, txtAppInventoryStat, rtl);
     copyLabel(s.friendsLabel, txtAppFriendcardsStat, rtl);

@@ -30,7 +30,6 @@ using korri::graphics::gfxFrogApple;
 constexpr int kTiles = 4;
 constexpr int kColours = 14;
 constexpr int kStep = 256;  // 1 pixel a frame
-constexpr uint8_t kArabic = 6;
 constexpr int32_t kLabelX = 20;
 // Ten 8 x 16 sprites (80 pixels, as five 16 x 8 would be): the dialogue
 // font's digits are taller than 8 pixels, and a label's tiles are laid out
@@ -54,10 +53,7 @@ void refreshText(FrogAppleCounterSys* s) {
     int found = 0;
     for (unsigned kind = first; kind <= last; ++kind) found += savedata::testBit(savedata::sav.pickupHave, kind);
     const int total = last - first + 1;
-    if (getLanguage() == kArabic)
-        korri::posprintf::format(s->text, sizeof s->text, "%d\\%d", total, found);
-    else
-        korri::posprintf::format(s->text, sizeof s->text, "%d/%d", found, total);
+    korri::posprintf::format(s->text, sizeof s->text, "%d/%d", found, total);
     drune::labels::put(&s->label, s->text);
 }
 

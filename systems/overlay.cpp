@@ -21,6 +21,7 @@
 #include "systems/overlay/navpanel.h"
 #include "systems/overlay/palettepicker.h"
 #include "systems/overlay/pausepopup.h"
+#include "systems/overlay/popupfront.h"
 #include "systems/overlay/scorecard.h"
 #include "systems/overlay_links.h"
 #include "systems/playerinput.h"
@@ -170,7 +171,38 @@ void readPauseKey() {
     }
 }
 
-void sysDraw(sys::System*) {
+// Whether the current overlay is a popup on the screen over a level (from
+// the frame its layer comes on to the frame it goes off). The world map's
+// location panel is no such popup: it stands over the map, not a level, and
+// its emblems and badges are sprites of the engine's list that stand on it.
+bool popupShows() {
+    const uint8_t kind = state.currentOverlay;
+    if (kind == okItemPopup || kind == okNewAppPopup) {
+        const uint8_t s = itempopup::state.popups[kind == okItemPopup ? itempopup::wItem : itempopup::wNewApp].state;
+        return s >= itempopup::psSlidingIn && s <= itempopup::psSlidingOut;
+    }
+    if (kind == okFriendPopup)
+        return friendpopup::state.popupState >= friendpopup::psLoadCard &&
+               friendpopup::state.popupState <= friendpopup::psLeaving;
+    if (kind == okHelpPopup)
+        return helppopup::state.popupState >= helppopup::psShowing && helppopup::state.popupState <= helppopup::psSlidingDown;
+    if (kind == okPalettePicker)
+        return palettepicker::state.pickerState >= palettepicker::psShowing &&
+               palettepicker::state.pickerState <= palettepicker::psSlidingOut;
+    if (kind == okScorecard)
+        return scorecard::state.popupState >= scorecard::psReady && scorecard::state.popupState <= scorecard::psMovingOut;
+    if (kind == okControlsPopup)
+        return controlspopup::state.popupState >= controlspopup::psSlidingIn &&
+               controlspopup::state.popupState <= controlspopup::psSlidingOut;
+    if (kind == okMissionsPopup)
+        return missionspopup::state.popupState >= missionspopup::psRising &&
+               missionspopup::state.popupState <= missionspopup::psSinking;
+    if (kind == okPausePopup) return pausepopup::state.pausePopupShown;
+    if (kind == okMpPausePopup) return mppausepopup::state.pausePopupShown;
+    return false;
+}
+
+void drawKind() {
     if (state.currentOverlay == okDialogue)
         dialogue::draw();
     else if (state.currentOverlay == okItemPopup)
@@ -195,6 +227,12 @@ void sysDraw(sys::System*) {
         helppopup::draw();
     else if (state.currentOverlay == okFriendPopup)
         friendpopup::draw();
+}
+
+void sysDraw(sys::System*) {
+    popupfront::beginOwn();
+    drawKind();
+    popupfront::endOwn(popupShows());
 }
 
 void sysUpdate(sys::System*) {
@@ -330,4 +368,5 @@ void openOverlaySys() {
     ov::state.overlaySys = s;
     ov::openKind(ov::state.currentOverlay);
     drune::systems::addSystem(s);
+    ov::popupfront::open();
 }

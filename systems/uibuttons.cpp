@@ -200,13 +200,18 @@ void writeTextPopulateGamekeysToDraw(const char* text, const char* spacer) {
     }
 }
 
-void drawQueuedIcons() {
-    for (int i = 0; i < iconCount; ++i) {
-        const UiButtonIcon& icon = iconObjs[i];
+void writeQueuedIcons(int first) {
+    for (int i = first < 0 ? 0 : first; i < iconCount; ++i) {
+        UiButtonIcon& icon = iconObjs[i];
         if (icon.flags & kIconWritten) continue;
+        icon.flags |= kIconWritten;
         if (!writeSlot(icon, icon.attr0)) continue;
         if (icon.flags & kIconObjWindow) writeSlot(icon, (icon.attr0 & ~0xC00u) | 0x800u);
     }
+}
+
+void drawQueuedIcons() {
+    writeQueuedIcons(0);
     iconCount = 0;
 }
 

@@ -91,5 +91,8 @@ void cull(OBJ_ATTR* slot);
 
 // The system's draw: writes the queued icons, then empties the queue.
 void drawQueuedIcons();
+// Writes the icons queued from the first'th on into the table now (a popup's
+// own, among its sprites); the system's draw passes over them.
+void writeQueuedIcons(int first);
 
 }  // namespace systems::uibuttons

@@ -42,10 +42,7 @@ void hide(FishingStatBox* box) { box->hidden = 1; }
 
 void refreshCount(FishingStatBox* box) {
     const int caught = std::popcount(static_cast<unsigned>(savedata::sav.fishKindsCaught & 0xFFF));
-    if (getLanguage() == kArabic)
-        std::snprintf(box->countText, sizeof box->countText, "%d\\%d", kFishKindCount, caught);
-    else
-        std::snprintf(box->countText, sizeof box->countText, "%d/%d", caught, kFishKindCount);
+    std::snprintf(box->countText, sizeof box->countText, "%d/%d", caught, kFishKindCount);
     box->box.value.flags &= static_cast<uint8_t>(~labels::kRightToLeft);
     labels::put(&box->box.value, box->countText);
 }

@@ -94,20 +94,17 @@ void writeRow(int r) {
         tte_write(aw::text(s.title));
     }
     if (s.target >= 2 && tasks::taskManagerEntries[task].variant == 0) {
+        // The count reads left to right in every language; right to left it
+        // stands at the row's other end.
         char count[32];
         tte_set_ink(14);
         tte_set_shadow(11);
-        if (rtl) {
-            korri::posprintf::format(count, sizeof count, "%d\\%d", static_cast<int>(s.target),
-                                     static_cast<int>(s.progress));
+        korri::posprintf::format(count, sizeof count, "%d/%d", static_cast<int>(s.progress), static_cast<int>(s.target));
+        if (rtl)
             tte_set_pos(tc->marginLeft + kCountInset, top + kTitleDown);
-            tte_write(count);
-        } else {
-            korri::posprintf::format(count, sizeof count, "%d/%d", static_cast<int>(s.progress),
-                                     static_cast<int>(s.target));
+        else
             tte_set_pos(tc->marginRight - kCountInset - tte_get_text_size(count).x, top + kTitleDown);
-            tte_write(count);
-        }
+        tte_write(count);
     }
 
     oc::initSmallText(bgPdaTasks, kListRegion, 0, aw::screenMap());

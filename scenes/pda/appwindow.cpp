@@ -185,7 +185,7 @@ void setStatbox(uint16_t caption, const char* value) {
 
 void setStatboxFraction(uint16_t caption, int a, int b) {
     char value[32];
-    korri::posprintf::format(value, sizeof value, rightToLeft() ? "%d\\%d" : "%d/%d", a, b);
+    korri::posprintf::format(value, sizeof value, "%d/%d", a, b);
     setStatbox(caption, value);
 }
 

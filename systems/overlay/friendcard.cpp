@@ -153,12 +153,11 @@ void writeStrip() {
     tte_set_shadow(4);
     char count[16];
     const int made = savedata::sav.friendCount;
+    korri::posprintf::format(count, sizeof count, "%d/%d", made, kFriendTotal);
     if (arabic) {
-        korri::posprintf::format(count, sizeof count, "%d/%d", kFriendTotal, made);
         tte_set_pos(tc->marginRight, tc->marginTop);  // the longest count fills the region
         tte_write_rtl(count);
     } else {
-        korri::posprintf::format(count, sizeof count, "%d/%d", made, kFriendTotal);
         tte_set_pos(tc->marginLeft, tc->marginTop);
         tte_write(count);
     }

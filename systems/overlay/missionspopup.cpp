@@ -157,7 +157,7 @@ void writeName(int row, int64_t mission, bool arabic) {
 // cell, the digits of both fonts take the seven from its fourth.
 constexpr int kSmallTop = 4, kMainTop = 1;
 
-void writePawstars(int row, int64_t mission, bool arabic) {
+void writePawstars(int row, int64_t mission) {
     char found[8], total[12];
     if (!missions::missionCleared(mission)) {
         oc::initSmallText(bgs::bgMissionsPopup, kVisibleRows + row, 0, screenMap());
@@ -169,21 +169,7 @@ void writePawstars(int row, int64_t mission, bool arabic) {
     }
     korri::posprintf::format(found, sizeof found, "%d", static_cast<int>(missions::countPawstarsFound(mission)));
     const int count = static_cast<int>(missions::missionData[mission].pawstarCount);
-    if (arabic) {
-        korri::posprintf::format(total, sizeof total, "%d\\", count);
-        oc::initSmallText(bgs::bgMissionsPopup, kVisibleRows + row, 0, screenMap());
-        tte_set_ink(7);
-        tte_set_shadow(2);
-        tte_set_pos(10, kSmallTop);
-        tte_write(total);
-        const int x = tte_get_context()->cursorX;
-        oc::initMainText(bgs::bgMissionsPopup, kVisibleRows + row, 0, screenMap());
-        tte_set_ink(7);
-        tte_set_shadow(2);
-        tte_set_pos(x, kMainTop);
-        tte_write(found);
-        return;
-    }
+    // The count and its total read left to right in every language.
     korri::posprintf::format(total, sizeof total, "/%d", count);
     oc::initMainText(bgs::bgMissionsPopup, kVisibleRows + row, 0, screenMap());
     tte_set_ink(7);
@@ -206,7 +192,7 @@ void redraw() {
     for (int row = 0; row < kVisibleRows; ++row) {
         const int64_t mission = state.scrollOffset + row;
         writeName(row, mission, arabic);
-        writePawstars(row, mission, arabic);
+        writePawstars(row, mission);
     }
 }
 

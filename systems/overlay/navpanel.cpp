@@ -140,14 +140,11 @@ void writeTravel(uint8_t language) {
     }
 }
 
-void writeCounter(int planet, int paths, uint8_t language) {
+void writeCounter(int planet, int paths) {
     const FriendCount c = friendCount(planet);
     state.counter[0] = 0;
     if (c.total <= 0) return;
-    if (langs::isRightToLeft(language))
-        korri::posprintf::format(state.counter, sizeof state.counter, "%d\\%d", c.total, c.found);
-    else
-        korri::posprintf::format(state.counter, sizeof state.counter, "%d/%d", c.found, c.total);
+    korri::posprintf::format(state.counter, sizeof state.counter, "%d/%d", c.found, c.total);
     // Measured in the main font (the TRAVEL layer left the context on it).
     const int width = tte_get_text_size(state.counter).x;
     int x = 46 + (paths - 1) * kSlotPitch;
@@ -208,7 +205,7 @@ void build() {
     if (hub) gSprites.hub = sprites::newSprite(kHubGraphic, {}, kStillAnim, 0);
 
     writeTravel(language);
-    writeCounter(planet, paths, language);
+    writeCounter(planet, paths);
     writeName(language);
     const int cursor = tte_get_context()->cursorX;
     state.hubBadgeX = hub ? cursor + (langs::isRightToLeft(language) ? 49 : 57) : -1;

@@ -398,7 +398,7 @@ void formatScore(char* out, std::size_t capacity, uint8_t minigame, bool customS
         const int kinds = fishKinds();
         const int percent = (kinds * 2133 + 255) / 256;
         if (arabic)
-            pp::format(out, capacity, "%%%d %d\\%d", percent, kFishKinds, kinds);
+            pp::format(out, capacity, "%%%d %d/%d", percent, kinds, kFishKinds);
         else
             pp::format(out, capacity, "%d/%d %d%%", kinds, kFishKinds, percent);
     } else if (minigame < kMinigameKindCount) {

@@ -77,8 +77,9 @@ TEST(RtlCopies, ReversedKeepsMultiByteCharactersWhole) {
     EXPECT_STREQ(out, "\x81\xE3x");
 }
 
-// What a right-to-left writer lays down whole: a number with its thousands
-// and decimal marks, else one character.
+// What a right-to-left writer lays down whole: a number with the marks
+// between its digits (thousands and decimal marks, a count's slash, a
+// time's colons, a range's dash), else one character.
 TEST(RtlPieces, ANumberKeepsItsMarksBetweenDigits) {
     const struct {
         const char* text;
@@ -89,8 +90,11 @@ TEST(RtlPieces, ANumberKeepsItsMarksBetweenDigits) {
         {"10,000.50", 9, 9},
         {"1. x", 1, 1},       // a full stop after a number ends it
         {"1,,2", 1, 1},       // two marks in a row part numbers
-        {"12/34", 2, 2},      // a slash parts them too
-        {"3:45", 1, 1},
+        {"12/34", 5, 5},      // a count and its total
+        {"3:45:07", 7, 7},    // a time
+        {"1-2 x", 3, 3},      // a range
+        {"12/ 3", 2, 2},      // a mark not followed by a digit ends it
+        {"1//2", 1, 1},
         {"x12", 0, 1},
         {"\xD8\xA8" "12", 0, 2},
         {"", 0, 1},
@@ -111,7 +115,8 @@ TEST(RtlCopies, MirroredKeepsNumbersInReadingOrder) {
         std::size_t capacity;
     } cases[] = {
         {"\xD8\xA8 10,000 ab", "ba 10,000 \xD8\xA8", 64},
-        {"12/34", "34/12", 64},
+        {"12/34", "12/34", 64},
+        {"\xD8\xA8 0/67", "0/67 \xD8\xA8", 64},
         {"1. 2", "2 .1", 64},
         {"ab 1234", "1234 ba", 64},
         {"ab 1234", "12 ba", 6},  // cut first, at a whole character: "ab 12"

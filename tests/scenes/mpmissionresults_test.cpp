@@ -1,5 +1,5 @@
 // The two-player mission results: the states' times and names; the panel's
-// run time (Arabic order), the texts it fills in, the mission number's
+// run time (the same in every language), the texts it fills in, the mission number's
 // digits and the pawstar row; the hand-off to the title. Then the scene in
 // the game's own frame: how it begins (straight or after the backdrop's
 // transition), its states on the real-time clock, the one state that hears
@@ -69,23 +69,21 @@ TEST(MpMissionResultsStates, EachTimedStateLastsUntilItsTimeIsPast) {
 TEST(MpMissionResultsPanel, TheRunsTimeReadsTheRightWayInEveryLanguage) {
     struct Case {
         uint64_t frames;
-        bool arabic;
         const char* shown;
     };
     const Case cases[] = {
-        {0, false, "00:00:00"},
-        {(1 * 3600 + 2 * 60 + 3) * 60, false, "01:02:03"},
-        {19800, false, "00:05:30"},
-        {(1 * 3600 + 2 * 60 + 3) * 60, true, "03:02:01"},  // seconds first: right to left it reads 01:02:03
-        {(12 * 3600 + 34 * 60 + 56) * 60 + 59, true, "56:34:12"},
-        {21599940, false, "99:59:59"},
-        {21599941, false, "99:59:59"},  // held there
-        {0xFFFFFFFEu, false, "99:59:59"},
+        {0, "00:00:00"},
+        {(1 * 3600 + 2 * 60 + 3) * 60, "01:02:03"},
+        {19800, "00:05:30"},
+        {(12 * 3600 + 34 * 60 + 56) * 60 + 59, "12:34:56"},
+        {21599940, "99:59:59"},
+        {21599941, "99:59:59"},  // held there
+        {0xFFFFFFFEu, "99:59:59"},
     };
     for (const Case& c : cases) {
         char out[16];
-        mr::formatRunTime(out, sizeof out, c.frames, c.arabic);
-        EXPECT_STREQ(out, c.shown) << c.frames << (c.arabic ? " in Arabic" : "");
+        mr::formatRunTime(out, sizeof out, c.frames);
+        EXPECT_STREQ(out, c.shown) << c.frames;
     }
 }
 
@@ -377,8 +375,8 @@ TEST_F(ResultsScene, TheRunIsStoredBeforeAnythingShowsAndTheBestLineReadsIt) {
         EXPECT_EQ(savedata::sav.missionBestTimes[2], c.bestAfter);
         const mr::PanelTimes shown = mr::panelTimes(2, c.run, 0);
         char run[16], best[16];
-        mr::formatRunTime(run, sizeof run, c.run, false);
-        mr::formatRunTime(best, sizeof best, c.bestAfter, false);
+        mr::formatRunTime(run, sizeof run, c.run);
+        mr::formatRunTime(best, sizeof best, c.bestAfter);
         EXPECT_STREQ(shown.run, run);
         EXPECT_EQ(std::string(shown.best), std::string("best: ") + best);
         EXPECT_STREQ(shown.par, "par: 00:05:30");
@@ -388,10 +386,11 @@ TEST_F(ResultsScene, TheRunIsStoredBeforeAnythingShowsAndTheBestLineReadsIt) {
         drune::scenes::setScene(&drune::scenes::NilScene);
         frame();
     }
-    // Arabic: the times read right to left, the run's own line does not.
+    // Arabic: the times stand as in every language (the right-to-left line
+    // lays a time down whole).
     const mr::PanelTimes arabic = mr::panelTimes(2, (1 * 3600 + 2 * 60 + 3) * 60, 6);
     EXPECT_STREQ(arabic.run, "01:02:03");
-    EXPECT_NE(std::string(arabic.par).find("30:05:00"), std::string::npos) << arabic.par;
+    EXPECT_NE(std::string(arabic.par).find("00:05:30"), std::string::npos) << arabic.par;
 }
 
 TEST_F(ResultsScene, ThePanelShowsTheOtherRouteOnlyWhenTakenAndEveryPawstarInItsPlace) {

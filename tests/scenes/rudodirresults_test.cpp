@@ -111,8 +111,8 @@ TEST_F(Results, PanelReadsTheFrogApplesAndThePlayTime) {
         {"all eight", 8, 3 * kHour + 59 * kMinute + 59 * kSecond, 0, "8/8", "3:59:59", true},
         {"ten hours and more", 8, 10 * kHour + 5 * kMinute + 3 * kSecond, 0, "8/8", "10:05:03", true},
         {"a hundred hours", 2, 123 * kHour, 0, "2/8", "123:00:00", false},
-        {"Arabic, seven: the total first", 7, kHour, 6, "8\\7", "1:00:00", false},
-        {"Arabic, all eight", 8, kHour, 6, "8\\8", "1:00:00", true},
+        {"Arabic, seven: the count and its total left to right", 7, kHour, 6, "7/8", "1:00:00", false},
+        {"Arabic, all eight", 8, kHour, 6, "8/8", "1:00:00", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,10 +146,8 @@ TEST_F(Results, FormattersOnTheirOwn) {
     char out[32];
     rr::formatPlayTime(out, sizeof out, 99 * kHour + 59 * kMinute + 59 * kSecond + 59);
     EXPECT_STREQ(out, "99:59:59");
-    rr::formatAppleCount(out, sizeof out, 5, false);
+    rr::formatAppleCount(out, sizeof out, 5);
     EXPECT_STREQ(out, "5/8");
-    rr::formatAppleCount(out, sizeof out, 5, true);
-    EXPECT_STREQ(out, "8\\5");
 }
 
 TEST_F(Results, StepsRunOnTheirFramesAndOnlyTheWaitingStepHearsAKey) {

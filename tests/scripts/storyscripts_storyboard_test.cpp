@@ -257,7 +257,8 @@ TEST(StoryScriptsStoryboard, TheLeafRiddenToTheGlade) {
 }
 
 // Both blocks broken: the couple face to face at home, their cards, the
-// jacket.
+// jacket. The fruit on the home tree's crown stays behind the cards and the
+// popup, in English, Japanese and Arabic.
 TEST(StoryScriptsStoryboard, JeekoAndTeekoReunited) {
     play({"reunion", "0", 810, {{0, 0}},
           {
@@ -267,6 +268,13 @@ TEST(StoryScriptsStoryboard, JeekoAndTeekoReunited) {
               {800, "reunion_after"},    // back at home, Teeko there again
           },
           pressesEvery(200, 760, 30)});
+    const struct {
+        const char* language;
+        const char* card;
+        const char* jacket;
+    } others[] = {{"3", "reunion_card_ja", "reunion_jacket_ja"}, {"6", "reunion_card_ar", "reunion_jacket_ar"}};
+    for (const auto& o : others)
+        play({"reunion", o.language, 700, {{0, 0}}, {{500, o.card}, {675, o.jacket}}, pressesEvery(200, 660, 30)});
 }
 
 // The rumbly cave: the bulb flying to Precise, the cave lit, his card.

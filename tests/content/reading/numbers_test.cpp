@@ -213,8 +213,8 @@ TEST(ScreensReadCleanly, ArabicNumbersReadInOrder) {
         {kStation, "the station: Sbooch's price of the repair, a number written in the line", say(0), lineShown,
          kDialogueBox, {"10000"}},
         {-1, "the zootel's kinds, a number formatted into the line", say(1), lineShown, kDialogueBox, {"12"}},
-        // 12 guests of 17 rooms: the script gives the rooms first, so that
-        // the pair stands as in the other languages.
+        // 12 guests of 17 rooms: the pair stands left to right, as in the
+        // other languages.
         {-1, "the zootel's occupancy, two numbers formatted into the line", say(2), lineShown, kDialogueBox,
          {"12", "17"}},
         // "12 of 17 creatures discovered", read from the right.
@@ -224,10 +224,10 @@ TEST(ScreensReadCleanly, ArabicNumbersReadInOrder) {
         {-1, "the arcade: its best score and its price", scene(kArcadeTitle), sceneShown(kArcadeTitle), kWholeScreen,
          {"123456", "10"}},
         // Heaven's gate's "make 50 friends" (a number written in the line),
-        // the counts "5\0" and "67\12" that read from the right, and the
-        // completion "%0" in the stat box.
+        // the counts "0/5" and "12/67" left to right, and the completion
+        // "%0" in the stat box.
         {kStation, "the tasks app: a number written in a task's line, the counts", scene(kTasks), sceneShown(kTasks),
-         kWholeScreen, {"50", "5", "0", "67", "12", "0"}},
+         kWholeScreen, {"50", "0", "5", "12", "67", "0"}},
         // Its best time in the line the key prompts are written with, and
         // the games won in the stat box.
         {kStation, "the minesweeper: its best time, the games won", scene(kSweeper), sceneShown(kSweeper),

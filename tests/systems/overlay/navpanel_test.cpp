@@ -168,7 +168,9 @@ TEST_F(NavPanel, FriendCounterCountsTheTravellingFriendWhereHeStays) {
     }
 }
 
-TEST_F(NavPanel, CounterIsWrittenFoundOverTotalAndReversedInArabic) {
+// Found over total, left to right in Arabic too (a number pair reads so in
+// a right-to-left line).
+TEST_F(NavPanel, CounterIsWrittenFoundOverTotalInEveryLanguage) {
     addFriend(0);
     savedata::sav.albyVisits = 3;  // Alby away on the junk planet
     const int total = static_cast<int>(planets::planetOf(2).friends.size());
@@ -177,10 +179,10 @@ TEST_F(NavPanel, CounterIsWrittenFoundOverTotalAndReversedInArabic) {
     ov::setOverlayImpl(ov::okNone);
     setLanguage(6);
     showAt(kOutpost);
-    EXPECT_EQ(std::string(panel::state.counter), std::to_string(total) + "\\1");
+    EXPECT_EQ(std::string(panel::state.counter), "1/" + std::to_string(total));
     ov::setOverlayImpl(ov::okNone);
     showAt(kXenolith - 1);  // Zootel: one friend
-    EXPECT_EQ(std::string(panel::state.counter), "1\\0");
+    EXPECT_EQ(std::string(panel::state.counter), "0/1");
 }
 
 TEST_F(NavPanel, HubBadgeFollowsTheName) {

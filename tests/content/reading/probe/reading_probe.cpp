@@ -73,8 +73,8 @@ constexpr Line kLines[] = {
     {scripts::trainstationscripts::detail::kSbooch, txtsbooch_torepairthehyperdriveillneed10000shards, {0, 0}},
     // The zootel's count of kinds, one number formatted into the line.
     {scripts::zootelscripts::detail::kZookeeper, txtzookeeper_wehavedvarietiesstraightoutofsaltsoupbasin, {12, 0}},
-    // Its occupancy, two numbers (in Arabic the script gives the rooms first).
-    {scripts::zootelscripts::detail::kZookeeper, txtzookeeper_ouroccupancyrateisnowddexciting, {17, 12}},
+    // Its occupancy, two numbers: the guests, then the rooms.
+    {scripts::zootelscripts::detail::kZookeeper, txtzookeeper_ouroccupancyrateisnowddexciting, {12, 17}},
 };
 
 enum Screen : int32_t { kPrisonDay, kArcadeTitle, kTasks, kSweeper };

@@ -8,6 +8,7 @@
 // folder; READ_CLEANLY_SHOTS=<folder> every screen read.
 #pragma once
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -128,6 +129,26 @@ protected:
         ADD_FAILURE() << what << " is not reported as \"" << words.front()
                       << "...\"; the check said:" << (all.empty() ? std::string(" nothing") : all) << "\n  picture "
                       << (dir_ / file).string();
+    }
+
+    // What the probe puts up over the level, come in and waiting; false
+    // (a failure) when it does not come in.
+    bool popUp(int what, int a, int b) {
+        probe_.show(what, a, b);
+        const bool in = until([&] { return probe_.word(wOverlaySettled) == 1; });
+        EXPECT_TRUE(in) << "popup " << what << " (" << a << ", " << b << ") did not come in: " << shot("stuck");
+        wait(10);  // buttons and cursors come in after it
+        return in;
+    }
+    // The popup sent away as a player does (cancel, else confirm), and the
+    // level playing again.
+    void dismiss() {
+        const auto gone = [&] { return probe_.word(wOverlaySettled) == 0 && probe_.word(wLevel) == 1; };
+        for (int i = 0; i < 8 && !gone(); ++i) {
+            press(i % 2 ? SDLK_z : SDLK_x, 0);
+            until(gone, 90);
+        }
+        ASSERT_TRUE(gone()) << "the popup did not go: " << shot("stuck");
     }
 
     // The screen as it stands, for a step that did not get where it went.

@@ -276,17 +276,20 @@ std::string drawnText(const Text& t) {
 }
 
 bool digit(uint32_t c) { return c >= '0' && c <= '9'; }
+// A mark that joins the digits on both of its sides into one number (a
+// thousands or decimal mark, a count's slash, a time's colon, a range's dash).
+bool joins(uint32_t c) { return c == ',' || c == '.' || c == '/' || c == ':' || c == '+' || c == '-'; }
 
 // Per glyph: it stands inside a number with the glyph before it (a digit
-// after a digit, or a "," or "." between two digits and its neighbours).
+// after a digit, or a mark between two digits and its neighbours).
 std::vector<uint8_t> inNumberWithPrevious(const std::vector<uint32_t>& codes, const std::vector<uint8_t>& lineOf) {
     std::vector<uint8_t> out(codes.size(), 0);
     const auto sameLine = [&](size_t a, size_t b) { return b < codes.size() && lineOf[a] == lineOf[b]; };
     for (size_t i = 1; i < codes.size(); ++i) {
         if (!sameLine(i - 1, i)) continue;
         const uint32_t a = codes[i - 1], b = codes[i];
-        const bool mark = b == ',' || b == '.';
-        const bool afterMark = (a == ',' || a == '.') && i >= 2 && sameLine(i - 2, i) && digit(codes[i - 2]);
+        const bool mark = joins(b);
+        const bool afterMark = joins(a) && i >= 2 && sameLine(i - 2, i) && digit(codes[i - 2]);
         out[i] = (digit(a) && digit(b)) || (digit(a) && mark && sameLine(i, i + 1) && digit(codes[i + 1])) ||
                  (afterMark && digit(b));
     }

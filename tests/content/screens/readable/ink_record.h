@@ -31,7 +31,8 @@ enum FontId : int8_t { kOtherFont = -1, kDialogueFont = 0, kSmallFont = 1 };
 
 // The way a line's glyphs went down on its surface, each one right of the
 // one before it or left of it. The steps inside a number (its digits, and a
-// "," or "." between two) do not count, unless the line has no other step:
+// mark between two: "," "." "/" ":" "+" "-") do not count, unless the line
+// has no other step:
 // a right-to-left writer lays a number down whole, its digits left to
 // right, and the check reads those in the number's own order.
 enum LineDirection : uint8_t {

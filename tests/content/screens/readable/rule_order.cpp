@@ -68,17 +68,19 @@ reading::Glyph shared(const reading::Glyph& a, const reading::Glyph& b) {
 
 // The characters as a reader of a right-to-left line meets them going from
 // the right: its numbers stand left to right, so their digits come last
-// first (the writer's numbers: digits with a "," or "." between two).
+// first (the writer's numbers: digits with one of "," "." "/" ":" "+" "-"
+// between two).
 std::u32string readFromTheRight(const std::u32string& line) {
     std::u32string out = line;
     auto digit = [](char32_t c) { return c >= '0' && c <= '9'; };
+    auto joins = [](char32_t c) { return c == ',' || c == '.' || c == '/' || c == ':' || c == '+' || c == '-'; };
     for (size_t i = 0; i < out.size();) {
         if (!digit(out[i])) {
             ++i;
             continue;
         }
         size_t end = i + 1;
-        while (end < out.size() && (digit(out[end]) || ((out[end] == ',' || out[end] == '.') &&
+        while (end < out.size() && (digit(out[end]) || (joins(out[end]) &&
                                                          end + 1 < out.size() && digit(out[end + 1]))))
             end += digit(out[end]) ? 1 : 2;
         std::reverse(out.begin() + static_cast<long>(i), out.begin() + static_cast<long>(end));

@@ -193,25 +193,6 @@ protected:
         }
     }
 
-    // What the probe puts up over the level, come in and waiting; false
-    // (a failure) when it does not come in.
-    bool popUp(int what, int a, int b) {
-        probe_.show(what, a, b);
-        const bool in = until([&] { return word(readable::wOverlaySettled) == 1; });
-        EXPECT_TRUE(in) << "popup " << what << " (" << a << ", " << b << ") did not come in: " << shot("stuck");
-        wait(10);  // buttons and cursors come in after it
-        return in;
-    }
-    // The popup sent away as a player does (cancel, else confirm), and the
-    // level playing again.
-    void dismiss() {
-        const auto gone = [&] { return word(readable::wOverlaySettled) == 0 && word(readable::wLevel) == 1; };
-        for (int i = 0; i < 8 && !gone(); ++i) {
-            press(i % 2 ? SDLK_z : SDLK_x, 0);
-            until(gone, 90);
-        }
-        ASSERT_TRUE(gone()) << "the popup did not go: " << shot("stuck");
-    }
 
     // The app on screen read as it stands, page by page where it has pages
     // (its list from its first place): the tasks three rows at a time, every
