@@ -279,13 +279,32 @@ Finding Census::measure(int level, int entity, const lv::SpawnInfo& info) {
         return notJudged(!held.get() ? "gone after the talk its place started" : "offers no talk");
     playOutPlaceTalk();
     if (!held.get()) return notJudged("gone after the talk its place started");
+    // Set down again, he may set the trigger off once more as he lands:
+    // what it starts is its own, played out before Up is held. Up talks once
+    // he stands and nothing else runs.
+    for (int round = 0; round < 3; ++round) {
+        putHero(stood.x, stood.y);
+        for (int n = 0; n < kOfferFrames && !cs::scriptInProgress(); ++n) frame();
+        if (!cs::scriptInProgress()) break;
+        playOutPlaceTalk();
+    }
     putHero(stood.x, stood.y);
     frame();
-    // Up talks once he stands (set down over a floor he settles onto).
-    for (int n = 0; n < kOfferFrames && !hero().onFloor; ++n) frame();
+    for (int n = 0; n < kOfferFrames && held.get() && hero().interactor.get() != held.get(); ++n) frame();
     cs::currentScript.proc = nullptr;
     const auto entering = [] { return hero().mode == pl::pmEnteringDoor; };
-    for (int n = 0; n < kHoldFrames && !cs::currentScript.proc && !entering(); ++n) frame(0, false, gameinput::gkUp);
+    const auto holdUp = [&] {
+        for (int n = 0; n < kHoldFrames && !cs::currentScript.proc && !entering(); ++n)
+            frame(0, false, gameinput::gkUp);
+    };
+    holdUp();
+    if (!cs::currentScript.proc && !entering() && held.get()) {
+        // Once more as he is set down (a floor he does not stay on once the
+        // place has settled, a stump's edge): Up at once.
+        putHero(stood.x, stood.y);
+        frame();
+        holdUp();
+    }
     const starters::Starter* started = starters::starterOfScript(cs::currentScript.proc);
     if (!cs::currentScript.proc && entering()) {
         // A door: the hero walks in, and the way leads on to another scene.
@@ -366,10 +385,14 @@ std::vector<Finding> Census::censusOfLevel(int level, const Planted* planted) {
         if (!enterAfresh(level, condition, &asked))
             return {Finding{.level = level, .ok = false, .what = "the level does not open"}};
         Finding f = measure(level, static_cast<int>(i), data->spawns[i]);
-        if (!f.judged && afterPlaceTalk_) {
+        savedata::SaveRecord after{};
+        if (afterPlaceTalk_) after = *afterPlaceTalk_;
+        savedata::SaveRecord tried = after;
+        const Asked still = makeHold(condition, tried);
+        if (!f.judged && afterPlaceTalk_ && still.ok && still.set.empty()) {
             // Met again as the player comes back after the talk its place
-            // starts, what its record asks made to hold again.
-            const savedata::SaveRecord after = *afterPlaceTalk_;
+            // starts, when what its record asks still holds then (a talk
+            // that moves the story past it has taken it away).
             if (!enterAfresh(level, condition, &asked, &after))
                 return {Finding{.level = level, .ok = false, .what = "the level does not open"}};
             f = measure(level, static_cast<int>(i), data->spawns[i]);

@@ -51,11 +51,17 @@ constexpr const char* kAstronomerNeverTalks =
     "his record makes him in a mode of his own, and he claims a talk only in his talking mode, which no record or "
     "script of the story gives him";
 constexpr const char* kTrialDoor = "shut until its trial is solved in the room: a code set there, not a flag of the save";
+constexpr const char* kFriendsAtTheStation =
+    "the friends' kinds start a talk on the prison's planet and the upper city's and on no other: at the station Up "
+    "starts nothing (the talk arrow shows all the same)";
 constexpr const char* kToLookInto =
     "not explained yet: the census finds it so and has not found why; left to be looked into";
 constexpr Excuse kExcuses[] = {
     {"Bolly_Zone", "Bollybrain", 1120, 448, kToLookInto},
     {"Bolly_Zone", "Bollybrain", 560, 816, kToLookInto},
+    {"Croxco_Junkyard", "Crox", 1216, 1776,
+     "his talk at this place is the finding, which the trigger he waits in starts as the hero reaches him (the same "
+     "script his Up starts): played there, it moves the story past him, and Up after it starts nothing that lasts"},
     {"Echelon_Council_Room", "Planck", 1056, 544, kNothingOnUp},
     {"Echelon_Council_Room", "Planck", 872, 544, kNothingOnUp},
     {"Echelon_Industrial", "Rudodir", 1256, 738, "his record stands him in mode 0, in which he claims no talk; the gate's scripts give him his modes"},
@@ -64,12 +70,14 @@ constexpr Excuse kExcuses[] = {
     {"Echelon_Industrial", "AccessGate", 1416, 288, kNothingOnUp},
     {"Echelon_Industrial", "AccessGate", 1640, 288, kNothingOnUp},
     {"Echelon_Industrial", "PrisonBot", 1408, 1233, kPatrol},
-    {"Echelon_Residential_Mall", "Plug", 1232, 608, kToLookInto},
     {"Echelon_Residential_Mall", "PrisonBot", 776, 609, kPatrol},
     {"Echelon_Residential_Mall", "PrisonBot", 1256, 609, kPatrol},
     {"Echelon_Residential_Mall", "PrisonBot", 744, 1473, kPatrol},
     {"Echelon_Residential_Mall", "PrisonBot", 1672, 1473, kPatrol},
     {"Echelon_Trainstation", "Rudodir", 1344, 274, "the arrival its place starts takes him away, and so it does again when the hero comes back; the friends' talks there are the others'"},
+    {"Echelon_Trainstation", "Klik", 1232, 272, kFriendsAtTheStation},
+    {"Echelon_Trainstation", "Spatchi", 1264, 256, kFriendsAtTheStation},
+    {"Echelon_Trainstation", "Vorore", 1304, 273, kFriendsAtTheStation},
     {"Echelon_Trainstation", "Astronomer", 1136, 1216, kAstronomerNeverTalks},
     {"Echelon_Trainstation", "TrainStationDoor", 96, 512, kToLookInto},
     {"Echelon_Trainstation", "TrainStationDoor", 208, 512, kToLookInto},
