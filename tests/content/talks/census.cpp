@@ -320,14 +320,16 @@ Finding Census::measure(int level, int entity, const lv::SpawnInfo& info) {
     const bool offered = impl == &actors::interactable::InteractableImpl && held.get() &&
                          actors::interactable::offeredScript(held.get()) == cs::currentScript.proc;
     if (!offered && storyModule(started->module)) {
-        // A character's own talk is named by its records; a thing that only
-        // runs a script (an interactable, a terminal of many) is not.
+        // Its script's module runs on this planet, and a talk the records of
+        // one level alone name is that level's. A character's own talk is
+        // named by its records (the character is its kind); an interactable
+        // only runs the script its record offers.
         const bool character = impl && impl != &actors::interactable::InteractableImpl;
         const std::map<int, std::string> levels = hosts.levelsOf(started->name, character ? f.kind.c_str() : nullptr);
         if (levels.size() == 1 && levels.begin()->first != level)
             return fail(std::string("a talk of ") + levelchecks::levelChecks[levels.begin()->first].scene +
                         ", whose records alone name it (" + levels.begin()->second + "), not of this level");
-        if (levels.size() != 1 && !hosts.runs(started->module, level))
+        if (!hosts.runs(started->module, level))
             return fail(std::string("a script of ") + started->module + ", which the story runs on " +
                         hosts.planetsOf(started->module) + ", not on this one");
     }

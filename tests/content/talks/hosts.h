@@ -12,7 +12,7 @@
 // A talk whose starter the records of one level alone name (a trigger's,
 // a switch's or an altar exit's script, a story step started there, or the
 // character whose talk it is, when that kind stands in no other level)
-// belongs to that level, whatever planet its module runs on.
+// belongs to that level (its module still runs on the planet).
 //
 // The modules that are not the story's (actors.*, scenes.*, systems.*: a
 // door's passage, the ship's boarding, a kind's own moves) go with their
