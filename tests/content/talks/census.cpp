@@ -245,7 +245,8 @@ Finding Census::measure(int level, int entity, const lv::SpawnInfo& info) {
             // door made as he comes waits a moment before it does).
             for (int n = 0; n < kOfferFrames && held.get() && !cs::scriptInProgress(); ++n) {
                 frame();
-                if (held.get() && hero().interactor.get() == held.get()) {
+                // Held, and taking Up (a thing may show its arrow and not take it yet).
+                if (held.get() && hero().interactor.get() == held.get() && !(held.get()->flags & ac::afNoInteract)) {
                     claimed = true;
                     stood = {cx + dx, *floor};
                     return;

@@ -54,6 +54,11 @@ constexpr const char* kTrialDoor = "shut until its trial is solved in the room: 
 constexpr const char* kFriendsAtTheStation =
     "the friends' kinds start a talk on the prison's planet and the upper city's and on no other: at the station Up "
     "starts nothing (the talk arrow shows all the same)";
+constexpr const char* kHeldByTheCitizen =
+    "the citizen who stands on it holds the talk arrow and starts the same script (judged as the citizen's)";
+constexpr const char* kTrainDoor =
+    "it takes Up only once a train has stopped at it and opened (no interaction before), and the census stands at "
+    "it with no train";
 constexpr const char* kToLookInto =
     "not explained yet: the census finds it so and has not found why; left to be looked into";
 constexpr Excuse kExcuses[] = {
@@ -79,12 +84,12 @@ constexpr Excuse kExcuses[] = {
     {"Echelon_Trainstation", "Spatchi", 1264, 256, kFriendsAtTheStation},
     {"Echelon_Trainstation", "Vorore", 1304, 273, kFriendsAtTheStation},
     {"Echelon_Trainstation", "Astronomer", 1136, 1216, kAstronomerNeverTalks},
-    {"Echelon_Trainstation", "TrainStationDoor", 96, 512, kToLookInto},
-    {"Echelon_Trainstation", "TrainStationDoor", 208, 512, kToLookInto},
-    {"Echelon_Trainstation", "TrainStationDoor", 320, 512, kToLookInto},
-    {"Echelon_Trainstation", "TrainStationDoor", 480, 848, kToLookInto},
-    {"Echelon_Trainstation", "TrainStationDoor", 608, 848, kToLookInto},
-    {"Echelon_Trainstation", "TrainStationDoor", 736, 848, kToLookInto},
+    {"Echelon_Trainstation", "TrainStationDoor", 96, 512, kTrainDoor},
+    {"Echelon_Trainstation", "TrainStationDoor", 208, 512, kTrainDoor},
+    {"Echelon_Trainstation", "TrainStationDoor", 320, 512, kTrainDoor},
+    {"Echelon_Trainstation", "TrainStationDoor", 480, 848, kTrainDoor},
+    {"Echelon_Trainstation", "TrainStationDoor", 608, 848, kTrainDoor},
+    {"Echelon_Trainstation", "TrainStationDoor", 736, 848, kTrainDoor},
     {"Echelon_Trainstation", "PrisonBot", 240, 1537, kPatrol},
     {"Echelon_True_Core", "PlanckInjured", 304, 464, kNothingOnUp},
     {"LunarMine1", "PrisonBot", 424, 673, kPatrol},
@@ -111,7 +116,7 @@ constexpr Excuse kExcuses[] = {
     {"MP_Echelon_Residential", "PrisonBot", 880, 1345, kPatrol},
     {"MP_Totummy_Puzzle_1", "TotummyDoor", 64, 624, kTrialDoor},
     {"MP_Totummy_Puzzle_2", "TotummyDoor", 960, 544, kTrialDoor},
-    {"MP_Totummy_Puzzle_2", "Interactable", 385, 552, kToLookInto},
+    {"MP_Totummy_Puzzle_2", "Interactable", 385, 552, kHeldByTheCitizen},
     {"MP_Totummy_Temple", "PcHelper", 376, 400, kHelpPage},
     {"MP_Totummy_Temple", "TotummyDoor", 1008, 752, kToLookInto},
     {"MP_Totummy_Temple", "Door", 1992, 272, kToLookInto},
@@ -133,7 +138,7 @@ constexpr Excuse kExcuses[] = {
     {"Rumbly_Jungle_Core", "Precise", 149, 140, kPreciseHidden},
     {"Totummy_Puzzle_1", "TotummyDoor", 800, 704, kTrialDoor},
     {"Totummy_Puzzle_2", "TotummyDoor", 736, 784, kTrialDoor},
-    {"Totummy_Puzzle_2", "Interactable", 240, 784, kToLookInto},
+    {"Totummy_Puzzle_2", "Interactable", 240, 784, kHeldByTheCitizen},
     {"Totummy_Puzzle_3", "TotummyDoor", 416, 624, kTrialDoor},
     {"Totummy_Puzzle_hard", "TotummyDoor", 936, 736, kTrialDoor},
     {"Totummy_Temple", "TotummyDoor", 776, 1072, "the fight's door: it leads nowhere (level point 0) and the fight's script works it"},
@@ -144,7 +149,9 @@ constexpr Excuse kExcuses[] = {
     {"Zandunia", "Frog", 1720, 1012, kPetted},
     {"Zandunia", "Frog", 1280, 1524, kPetted},
     {"Zandunia", "Frog", 1024, 404, kPetted},
-    {"Zandunia_warehouse", "Door", 1264, 928, kToLookInto},
+    {"Zandunia_warehouse", "Door", 1264, 928,
+     "standing at it before the warehouse's outcome is decided sets off Plestro's lock-in (the trigger over it), "
+     "which shuts it; it opens again once the warehouse is cleared, a quest its record does not ask for"},
     {"Zootel", "Zookeeper", 688, 1916, "he walks to the point of the zoo the story gives him as the hero comes and talks only once he stands there; the census, which sets the hero by his record, meets him walking"},
     {"Zootel", "Zoowater", 1104, 1184, kNothingOnUp},
     {"Zootel", "Zoowater", 1168, 1184, kNothingOnUp},
