@@ -237,7 +237,7 @@ Finding Census::measure(int level, int entity, const lv::SpawnInfo& info) {
     bool claimed = false;
     Vec2i stood{};
     const auto tryClaim = [&] {
-        for (int32_t dx : {0, -16, 16, -32, 32, -48, 48}) {
+        for (int32_t dx : {0, -16, 16, -32, 32, -48, 48, -64, 64}) {
             const std::optional<int32_t> floor = floorUnder(cx + dx, top, bottom + 64);
             if (!floor || !held.get()) continue;
             putHero(cx + dx, *floor);
@@ -321,16 +321,17 @@ Finding Census::measure(int level, int entity, const lv::SpawnInfo& info) {
     const bool offered = impl == &actors::interactable::InteractableImpl && held.get() &&
                          actors::interactable::offeredScript(held.get()) == cs::currentScript.proc;
     if (!offered && storyModule(started->module)) {
-        // Its script's module runs on this planet, and a talk the records of
-        // one level alone name is that level's. A character's own talk is
-        // named by its records (the character is its kind); an interactable
-        // only runs the script its record offers.
+        // Its script's module runs on this planet (a module no record or
+        // step names runs where its talks' records are), and a talk the
+        // records of one level alone name is that level's. A character's own
+        // talk is named by its records (the character is its kind); an
+        // interactable only runs the script its record offers.
         const bool character = impl && impl != &actors::interactable::InteractableImpl;
         const std::map<int, std::string> levels = hosts.levelsOf(started->name, character ? f.kind.c_str() : nullptr);
         if (levels.size() == 1 && levels.begin()->first != level)
             return fail(std::string("a talk of ") + levelchecks::levelChecks[levels.begin()->first].scene +
                         ", whose records alone name it (" + levels.begin()->second + "), not of this level");
-        if (!hosts.runs(started->module, level))
+        if (!hosts.runs(started->module, level) && (levels.size() != 1 || hosts.planets.count(started->module)))
             return fail(std::string("a script of ") + started->module + ", which the story runs on " +
                         hosts.planetsOf(started->module) + ", not on this one");
     }

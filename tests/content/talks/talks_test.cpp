@@ -1,13 +1,16 @@
 // Every talk is its level's own and keeps the hero in the level: each thing a
 // player talks to or works with Up in every level (tests/content/talks/
-// census.h says how it is met) starts a script the story runs on the level's
-// planet (hosts.h says where the story runs each module), and that script,
-// played with every line read, walks the hero nowhere he could not stand,
-// drops him nowhere he did not come from and shows nothing outside the
-// level. One case a level; WENDLE_TALKS_REPORT=1 prints what each thing
-// started and from where.
-// The census's own check last: a terminal and a character planted where
-// they speak for another level, and a terminal planted off its street.
+// census.h says how it is met, in the story its record asks for) starts a
+// script the story runs on the level's planet, and one of that level when
+// only its records name it (hosts.h), and that script, played with every
+// line read, walks the hero nowhere he could not stand, drops him nowhere he
+// did not come from and shows nothing outside the level. A thing the census
+// cannot talk to is named below with why, or fails. One case a level, which
+// prints how many things it judged and each it excused, and why;
+// WENDLE_TALKS_REPORT=1 prints what each thing started and from where.
+// The census's own checks last: the story it sets is the one the game's own
+// procedures see; a terminal and two characters planted where they speak for
+// another level, and a terminal planted off its street.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,13 +63,12 @@ constexpr const char* kTrainDoor =
     "it takes Up only once a train has stopped at it and opened (no interaction before), and the census stands at "
     "it with no train";
 constexpr const char* kBrainInTheAir =
-    "he hangs in the hollow's air with no floor under him that the census searches (48 px either side, 64 px "
+    "he hangs in the hollow's air with no floor under him that the census searches (64 px either side, 64 px "
     "down), and a player talks only from a floor; whether a ledge further off reaches his talk is left to be "
     "looked into";
 constexpr const char* kToLookInto =
     "not explained yet: the census finds it so and has not found why; left to be looked into";
 constexpr Excuse kExcuses[] = {
-    {"Bolly_Zone", "Bollybrain", 1120, 448, kBrainInTheAir},
     {"Bolly_Zone", "Bollybrain", 560, 816, kBrainInTheAir},
     {"Croxco_Junkyard", "Crox", 1216, 1776,
      "his talk at this place is the finding, which the trigger he waits in starts as the hero reaches him (the same "
@@ -147,7 +149,6 @@ constexpr Excuse kExcuses[] = {
     {"Totummy_Puzzle_hard", "TotummyDoor", 936, 736, kTrialDoor},
     {"Totummy_Temple", "TotummyDoor", 776, 1072, "the fight's door: it leads nowhere (level point 0) and the fight's script works it"},
     {"Zandunia", "Chopo", 1888, 736, kChopoHidden},
-    {"Zandunia", "Chopo", 1856, 1232, kChopoHidden},
     {"Zandunia", "Chopo", 1888, 1488, kChopoHidden},
     {"Zandunia", "Frog", 1096, 1060, kPetted},
     {"Zandunia", "Frog", 1720, 1012, kPetted},

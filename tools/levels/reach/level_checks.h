@@ -62,8 +62,9 @@ struct LevelCheck {
     int32_t entityCount;
     // What each entity's record asks of the story before it is there and
     // offers its talk or its way (its guard, an interactable's "when", a
-    // door's flag and its first way's "when", joined with &&, as written), in
-    // the same order; "" when it asks nothing.
+    // door's flag and the "when" of its first way, a door's, a ship's or an
+    // altar exit's, joined with &&, as written), in the same order; "" when
+    // it asks nothing.
     const char* const* entityConds;
 };
 
