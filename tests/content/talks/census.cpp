@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <map>
 #include <optional>
 
 #include "actors/interactable.h"
@@ -15,6 +16,7 @@
 #include "systems/cutscene.h"
 #include "systems/player.h"
 #include "systems/player/scripted.h"
+#include "systems/playerinput.h"
 #include "systems/spawners.h"
 #include "systems/spawnkinds.h"
 #include "systems/world.h"
@@ -157,7 +159,7 @@ struct Watch {
 
 }  // namespace
 
-bool Census::enterAfresh(int level) {
+bool Census::enterAfresh(int level, const std::string& condition, Asked* asked, const savedata::SaveRecord* base) {
     // The game started afresh: nothing of the last talk is left behind.
     restartModules();
     test::keyboard::now.clear();
@@ -167,11 +169,16 @@ bool Census::enterAfresh(int level) {
     savedata::activeSavFileIndex = 0;
     savedata::reset(false);
     levels_tour::openAsOnASecondArrival();
+    if (base) savedata::sav = *base;
+    const Asked made = makeHold(condition, savedata::sav);
+    if (asked) *asked = made;
     levels_tour::travelTo(level);
     for (int n = 0; n < 900; ++n) {
         const bool standing = levels_tour::arrived(level) && drune::scenes::status == drune::scenes::ssIdle &&
                               !drune::systems::transition::transitionSys && hero().onFloor;
-        if (standing && !cs::scriptInProgress()) return true;
+        // ... and the player has the controls (a lift that brings him in
+        // gives them back as it stops).
+        if (standing && !cs::scriptInProgress() && systems::playerinput::inputLock == 0) return true;
         // A level that opens with a talk of its own: its lines are read.
         if (cs::bools & cs::cbWaitingForAdvance)
             confirm();
@@ -229,41 +236,83 @@ Finding Census::measure(int level, int entity, const lv::SpawnInfo& info) {
     const int32_t bottom = static_cast<int32_t>(actor->body.y >> 8) + actor->body.h;
     bool claimed = false;
     Vec2i stood{};
-    for (int32_t dx : {0, -16, 16, -32, 32, -48, 48}) {
-        const std::optional<int32_t> floor = floorUnder(cx + dx, top, bottom + 64);
-        if (!floor || !held.get()) continue;
-        putHero(cx + dx, *floor);
-        frame();
-        frame();
-        if (held.get() && hero().interactor.get() == held.get()) {
-            claimed = true;
-            stood = {cx + dx, *floor};
-            break;
+    const auto tryClaim = [&] {
+        for (int32_t dx : {0, -16, 16, -32, 32, -48, 48, -64, 64}) {
+            const std::optional<int32_t> floor = floorUnder(cx + dx, top, bottom + 64);
+            if (!floor || !held.get()) continue;
+            putHero(cx + dx, *floor);
+            // It offers itself within a few frames of the hero's arrival (a
+            // door made as he comes waits a moment before it does).
+            for (int n = 0; n < kOfferFrames && held.get() && !cs::scriptInProgress(); ++n) {
+                frame();
+                // Held, and taking Up (a thing may show its arrow and not take it yet).
+                if (held.get() && hero().interactor.get() == held.get() && !(held.get()->flags & ac::afNoInteract)) {
+                    claimed = true;
+                    stood = {cx + dx, *floor};
+                    return;
+                }
+            }
         }
-    }
-    if (!claimed) {
-        f.what = where(level, entity, f) + ": offers no talk now";
-        return f;
-    }
+    };
     // A talk a trigger there starts as the hero is set down is played out
-    // first: the census holds Up once it has ended.
-    for (int n = 0; n < kTalkFrames && cs::scriptInProgress(); ++n) {
-        const bool wait = cs::bools & (cs::cbWaitingForAdvance | cs::kPopupMask);
-        frame(0, wait && n % 2 == 0);
+    // first: the census holds Up once it has ended. The save it leaves is
+    // kept: a thing its place's talk takes away is met again after it.
+    const auto playOutPlaceTalk = [&] {
+        if (!cs::scriptInProgress()) return;
+        for (int n = 0; n < kTalkFrames && cs::scriptInProgress(); ++n) {
+            const bool wait = cs::bools & (cs::cbWaitingForAdvance | cs::kPopupMask);
+            frame(0, wait && n % 2 == 0);
+        }
+        afterPlaceTalk_ = savedata::sav;
+    };
+    afterPlaceTalk_.reset();
+    tryClaim();
+    if (!claimed && cs::scriptInProgress()) {
+        playOutPlaceTalk();
+        tryClaim();
     }
-    if (!held.get()) {
-        f.what = where(level, entity, f) + ": gone after the talk its place started";
+    const auto notJudged = [&](const std::string& why) {
+        f.judged = false;
+        f.what = where(level, entity, f) + ": " + why;
         return f;
+    };
+    if (!claimed)
+        return notJudged(!held.get() ? "gone after the talk its place started" : "offers no talk");
+    playOutPlaceTalk();
+    if (!held.get()) return notJudged("gone after the talk its place started");
+    // Set down again, he may set the trigger off once more as he lands:
+    // what it starts is its own, played out before Up is held. Up talks once
+    // he stands and nothing else runs.
+    for (int round = 0; round < 3; ++round) {
+        putHero(stood.x, stood.y);
+        for (int n = 0; n < kOfferFrames && !cs::scriptInProgress(); ++n) frame();
+        if (!cs::scriptInProgress()) break;
+        playOutPlaceTalk();
     }
     putHero(stood.x, stood.y);
     frame();
+    for (int n = 0; n < kOfferFrames && held.get() && hero().interactor.get() != held.get(); ++n) frame();
     cs::currentScript.proc = nullptr;
-    for (int n = 0; n < kHoldFrames && !cs::currentScript.proc; ++n) frame(0, false, gameinput::gkUp);
+    const auto entering = [] { return hero().mode == pl::pmEnteringDoor; };
+    const auto holdUp = [&] {
+        for (int n = 0; n < kHoldFrames && !cs::currentScript.proc && !entering(); ++n)
+            frame(0, false, gameinput::gkUp);
+    };
+    holdUp();
+    if (!cs::currentScript.proc && !entering() && held.get()) {
+        // Once more as he is set down (a floor he does not stay on once the
+        // place has settled, a stump's edge): Up at once.
+        putHero(stood.x, stood.y);
+        frame();
+        holdUp();
+    }
     const starters::Starter* started = starters::starterOfScript(cs::currentScript.proc);
-    if (!cs::currentScript.proc) {
-        f.what = where(level, entity, f) + ": starts nothing";
+    if (!cs::currentScript.proc && entering()) {
+        // A door: the hero walks in, and the way leads on to another scene.
+        f.what = where(level, entity, f) + " lets the hero in from " + Watch::point(stood);
         return f;
     }
+    if (!cs::currentScript.proc) return notJudged("starts nothing");
     if (!started) return fail("starts a script the starters' table does not hold");
     f.script = started->name;
 
@@ -271,9 +320,21 @@ Finding Census::measure(int level, int entity, const lv::SpawnInfo& info) {
     // interactable's offer), or the story runs its module on the planet.
     const bool offered = impl == &actors::interactable::InteractableImpl && held.get() &&
                          actors::interactable::offeredScript(held.get()) == cs::currentScript.proc;
-    if (!offered && storyModule(started->module) && !hosts.runs(started->module, level))
-        return fail(std::string("a script of ") + started->module + ", which the story runs on " +
-                    hosts.planetsOf(started->module) + ", not on this one");
+    if (!offered && storyModule(started->module)) {
+        // Its script's module runs on this planet (a module no record or
+        // step names runs where its talks' records are), and a talk the
+        // records of one level alone name is that level's. A character's own
+        // talk is named by its records (the character is its kind); an
+        // interactable only runs the script its record offers.
+        const bool character = impl && impl != &actors::interactable::InteractableImpl;
+        const std::map<int, std::string> levels = hosts.levelsOf(started->name, character ? f.kind.c_str() : nullptr);
+        if (levels.size() == 1 && levels.begin()->first != level)
+            return fail(std::string("a talk of ") + levelchecks::levelChecks[levels.begin()->first].scene +
+                        ", whose records alone name it (" + levels.begin()->second + "), not of this level");
+        if (!hosts.runs(started->module, level) && (levels.size() != 1 || hosts.planets.count(started->module)))
+            return fail(std::string("a script of ") + started->module + ", which the story runs on " +
+                        hosts.planetsOf(started->module) + ", not on this one");
+    }
 
     // Played on: the hero kept in the level's walkable room, the camera in the level.
     Watch watch;
@@ -320,10 +381,34 @@ std::vector<Finding> Census::censusOfLevel(int level, const Planted* planted) {
         return found;
     }
     const bool twoPlayers = levelchecks::levelChecks[level].players == 2;
+    const levelchecks::LevelCheck& check = levelchecks::levelChecks[level];
     for (int64_t i = 0; i < data->spawnCount; ++i) {
         if (!talks(data->spawns[i], twoPlayers)) continue;
-        if (!enterAfresh(level)) return {Finding{.level = level, .ok = false, .what = "the level does not open"}};
-        found.push_back(measure(level, static_cast<int>(i), data->spawns[i]));
+        const std::string condition = i < check.entityCount ? check.entityConds[i] : "";
+        Asked asked;
+        if (!enterAfresh(level, condition, &asked))
+            return {Finding{.level = level, .ok = false, .what = "the level does not open"}};
+        Finding f = measure(level, static_cast<int>(i), data->spawns[i]);
+        savedata::SaveRecord after{};
+        if (afterPlaceTalk_) after = *afterPlaceTalk_;
+        savedata::SaveRecord tried = after;
+        const Asked still = makeHold(condition, tried);
+        if (!f.judged && afterPlaceTalk_ && still.ok && still.set.empty()) {
+            // Met again as the player comes back after the talk its place
+            // starts, when what its record asks still holds then (a talk
+            // that moves the story past it has taken it away).
+            if (!enterAfresh(level, condition, &asked, &after))
+                return {Finding{.level = level, .ok = false, .what = "the level does not open"}};
+            f = measure(level, static_cast<int>(i), data->spawns[i]);
+            f.what += " (met after the talk its place starts)";
+        }
+        f.asked = asked.set;
+        if (!asked.ok) {
+            // Met as a new game has it: its record asks what the save cannot say.
+            f.asked = "its record asks " + condition + ": " + asked.error;
+        }
+        if (!f.asked.empty()) f.what += " [" + f.asked + "]";
+        found.push_back(f);
     }
     return found;
 }

@@ -9,14 +9,24 @@
 // stood on or one he walks to without a fall, and every place it shows with
 // the camera lies inside the level. A script that takes the hero to another
 // scene (a door, a level point) is followed only until the change begins.
+//
+// Each record is met in the story it asks for: what its guard and its offer
+// ask of the save (tests/content/talks/asks.h) is set before the level is
+// entered, so a character the story keeps for a later chapter is talked to
+// in that chapter. A thing the census cannot talk to (it offers no talk
+// there, its talk starts nothing, a talk its place starts takes it away) is
+// not judged, and says so: the census's test names each such thing and why.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "savedata.h"
 #include "story_test.h"
 #include "systems/leveldata.h"
+#include "tests/content/talks/asks.h"
 #include "tests/content/talks/hosts.h"
 
 namespace talks {
@@ -29,6 +39,9 @@ inline constexpr int32_t kDrop = 24;
 // Frames a talk is followed: long enough for the longest of the story's
 // talks with every line confirmed as soon as it waits.
 inline constexpr int kTalkFrames = 2400;
+// Frames the hero stands at a thing before one that has not offered its talk
+// is given up.
+inline constexpr int kOfferFrames = 12;
 // Frames Up is held before a talk that has not started is given up.
 inline constexpr int kHoldFrames = 30;
 
@@ -40,8 +53,10 @@ struct Finding {
     int32_t x = 0, y = 0;  // the entity point
     int32_t line = 0;      // of the level description
     std::string script;    // the starter of the script its interact started; empty: none started
+    std::string asked;     // what the census set in the save for its record ("quest(76)"); empty: nothing
     bool ok = true;
-    std::string what;      // who it is and what it started, and what is wrong
+    bool judged = true;    // its talk was started and played; false: the census could not talk to it
+    std::string what;      // who it is and what it started, and what is wrong or why it was not judged
 };
 
 // A record the census's own check adds to a level and measures with the
@@ -61,8 +76,13 @@ protected:
     const Hosts hosts = storyHosts();
 
 private:
-    bool enterAfresh(int level);
+    // The game started afresh and the level entered, the save set first as
+    // `condition` asks (its answer in *asked).
+    bool enterAfresh(int level, const std::string& condition = "", Asked* asked = nullptr,
+                     const savedata::SaveRecord* base = nullptr);
     Finding measure(int level, int entity, const systems::levels::SpawnInfo& info);
+    // The save as the talk the last measured thing's place started left it.
+    std::optional<savedata::SaveRecord> afterPlaceTalk_;
 };
 
 }  // namespace talks

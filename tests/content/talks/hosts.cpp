@@ -5,7 +5,9 @@
 
 #include "actors/npcs/alby.h"
 #include "scripts/storysteps.h"
+#include "systems/actors.h"
 #include "systems/leveldata.h"
+#include "systems/spawnkinds.h"
 #include "tools/levels/reach/level_checks.h"
 
 namespace talks {
@@ -53,8 +55,37 @@ bool Hosts::runs(const std::string& module, int level) const {
     return found != planets.end() && found->second.count(lv::levelPlanets[level]) != 0;
 }
 
+std::map<int, std::string> Hosts::levelsOf(const std::string& starter, const char* kind) const {
+    std::map<int, std::string> out;
+    if (const auto found = starterLevels.find(starter); found != starterLevels.end()) out = found->second;
+    if (kind)
+        if (const auto found = kindLevels.find(kind); found != kindLevels.end())
+            for (const auto& [level, why] : found->second) out.emplace(level, why);
+    return out;
+}
+
 Hosts storyHosts() {
     Hosts hosts;
+    const auto named = [&](const starters::Starter* s, int level, const std::string& why) {
+        if (s) hosts.starterLevels[s->name].emplace(level, why);
+    };
+    for (int level = 0; level < lv::kLevelCount; ++level) {
+        const lv::LevelData* data = lv::levelList[level];
+        const std::string scene = levelchecks::levelChecks[level].scene;
+        for (int64_t i = 0; i < data->spawnCount; ++i) {
+            const lv::SpawnInfo& info = data->spawns[i];
+            const std::string record = scene + "'s record #" + std::to_string(i);
+            named(starterOfProc(info.spawnProc), level, record + " starts it");
+            for (const bool twoPlayers : {false, true})
+                if (const systems::actors::ActorImpl* impl = systems::spawnkinds::implOf(info.kind, twoPlayers))
+                    hosts.kindLevels[impl->getName()].emplace(level, record + " places " + impl->getName());
+        }
+    }
+    for (const scripts::story::Region& region : scripts::story::regions())
+        for (const scripts::story::Step& step : region.steps())
+            if (step.level >= 0 && step.level < lv::kLevelCount)
+                named(starterOfStep(step), step.level,
+                      std::string("the story's step ") + step.script + " in " + levelchecks::levelChecks[step.level].scene);
     const auto add = [&](const starters::Starter* s, int planet, const std::string& why) {
         if (s && storyModule(s->module)) hosts.planets[s->module].emplace(planet, why);
     };

@@ -9,6 +9,11 @@
 // character or a terminal starts belongs to its level when its module runs
 // on the level's planet.
 //
+// A talk whose starter the records of one level alone name (a trigger's,
+// a switch's or an altar exit's script, a story step started there, or the
+// character whose talk it is, when that kind stands in no other level)
+// belongs to that level (its module still runs on the planet).
+//
 // The modules that are not the story's (actors.*, scenes.*, systems.*: a
 // door's passage, the ship's boarding, a kind's own moves) go with their
 // kinds wherever a level places them; only the story's modules (scripts.*)
@@ -27,9 +32,19 @@ struct Hosts {
     // so ("Wytchberg's record #6 starts runEndShrinkTutorial").
     std::map<std::string, std::map<int, std::string>> planets;
 
+    // Starter name -> the levels whose records name it, each with the first
+    // record that does.
+    std::map<std::string, std::map<int, std::string>> starterLevels;
+    // Kind name -> the levels whose records place it, with the first record.
+    std::map<std::string, std::map<int, std::string>> kindLevels;
+
     // The module's planets and why, or "no planet".
     std::string planetsOf(const std::string& module) const;
     bool runs(const std::string& module, int level) const;
+
+    // The levels the talk's records name: its starter's, and the kind's
+    // that started it when given (a character's own talk).
+    std::map<int, std::string> levelsOf(const std::string& starter, const char* kind) const;
 };
 
 // The table built from the starters, the levels' records, the story's steps

@@ -105,13 +105,27 @@ class Refusals(unittest.TestCase):
         for text, hidden, flat, mines, counts in (
                 (ROOM + 'hidden 1 1 2 2 a passage drawn as rock\nhidden 3 3 3 3 a lone block\nflat 0 0 7 7 a dark room\n',
                  '{{1, 1, 2, 2, "a passage drawn as rock"}, {3, 3, 3, 3, "a lone block"}}',
-                 '{{0, 0, 7, 7, "a dark room"}}', (), "hidden0, 2, flat0, 1, false, lines0, 2}"),
-                (ROOM, "{{0, 0, -1, -1, nullptr}}", "{{0, 0, -1, -1, nullptr}}", {0}, "hidden0, 0, flat0, 0, true, lines0, 2}")):
+                 '{{0, 0, 7, 7, "a dark room"}}', (), "hidden0, 2, flat0, 1, false, lines0, 2, conds0}"),
+                (ROOM, "{{0, 0, -1, -1, nullptr}}", "{{0, 0, -1, -1, nullptr}}", {0}, "hidden0, 0, flat0, 0, true, lines0, 2, conds0}")):
             emit._write_checks(out, self.tables, {0: self.level(text)}, mines)
             written = (out / "level_checks.cpp").read_text()
             self.assertIn(f"const CellRect hidden0[] = {hidden};", written)
             self.assertIn(f"const CellRect flat0[] = {flat};", written)
             self.assertIn(counts, written)
+            self.assertIn('const char* const conds0[] = {"", ""};', written)
+
+    def test_the_level_checks_carry_what_each_record_asks_of_the_story(self):
+        # A door's flag and its first way's condition, joined; a way chosen by
+        # a number asks nothing, nor does a plain way.
+        self.tables.levels = {0: self.tables.levels[0]}
+        out = Path(self.dir.name)
+        for door, conds in (
+                ('Door 96,80 dest="1 when quest(3)" flag="flag(echelonFlags, 5)"',
+                 '"(flag(echelonFlags, 5)) && (quest(3))"'),
+                ('Door 96,80 dest="choose 1 1 by prisonDay % 2"', '""'),
+                ('Door 96,80 dest="1"', '""')):
+            emit._write_checks(out, self.tables, {0: self.level(ROOM.replace('Door 96,80 dest="1"', door))}, ())
+            self.assertIn(f'const char* const conds0[] = {{"", {conds}}};', (out / "level_checks.cpp").read_text())
 
     def test_the_feet_lines_say_how_each_character_meets_its_floor(self):
         kinds = Path(self.dir.name) / "kinds.txt"

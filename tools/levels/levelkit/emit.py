@@ -421,6 +421,18 @@ def traversal_targets(lv):
     return out
 
 
+def talk_condition(e):
+    """What an entity's record asks of the story before a player meets it and
+    talks to it or goes through it: its guard, its interactable's offer
+    ("when COND"), its door's flag and the condition of its first way (a
+    door's or a ship's "LP when COND"), joined with &&; empty when it asks
+    nothing. A way chosen by a number ("choose ... by EXPR") asks nothing."""
+    roles = ("guard", "interact", "flag", "dest", "ship", "altarexit")
+    conds = [e.procs[r].cond for r in roles
+             if r in e.procs and e.procs[r].cond and not e.procs[r].text.lstrip().startswith("choose")]
+    return " && ".join(f"({c})" for c in conds)
+
+
 def _write_checks(out, tables, levels, mines=()):
     """The traversal's and the censuses' facts of each level; `mines` are the
     ids of the levels that open the lunar mine (its system draws the rock
@@ -446,6 +458,8 @@ def _write_checks(out, tables, levels, mines=()):
         absent = [i for i, e in enumerate(lv.entities) if e.separate and e.kind.hook]
         rows.append(f"const std::int32_t absent{lid}[] = {{" + (", ".join(str(i) for i in absent) or "-1") + "};")
         rows.append(f"const std::int32_t lines{lid}[] = {{" + (", ".join(str(e.line) for e in lv.entities) or "0") + "};")
+        rows.append(f"const char* const conds{lid}[] = {{"
+                    + (", ".join(_cpp_string(talk_condition(e)) for e in lv.entities) or '""') + "};")
         rows.append(f"const Rect nojet{lid}[] = {{"
                     + (", ".join(f"{{{c0 * 16}, {r0 * 16}, {c1 * 16 + 16}, {r1 * 16 + 16}}}"
                                  for c0, r0, c1, r1 in lv.nojet) or "{0, 0, 0, 0}") + "};")
@@ -458,7 +472,7 @@ def _write_checks(out, tables, levels, mines=()):
                        f"{'true' if lv.status == 'authored' else 'false'}, {'true' if lv.jump == 'jet' else 'false'}, "
                        f"{lv.players}, {lv.planet}, targets{lid}, {len(tg)}, starts{lid}, {len(starts)}, nojet{lid}, {len(lv.nojet)}, "
                        f"absent{lid}, {len(absent)}, hidden{lid}, {len(lv.hidden)}, flat{lid}, {len(lv.flat)}, "
-                       f"{'true' if lid in mines else 'false'}, lines{lid}, {len(lv.entities)}}},")
+                       f"{'true' if lid in mines else 'false'}, lines{lid}, {len(lv.entities)}, conds{lid}}},")
     rows += ["}  // namespace", "", "const LevelCheck levelChecks[kLevels] = {", *entries, "};", "",
              "}  // namespace levelchecks", ""]
     write_if_changed(out / "level_checks.cpp", "\n".join(rows))

@@ -60,6 +60,12 @@ struct LevelCheck {
     bool mine;  // it opens the lunar mine, whose system draws the rock markers (content/scenes/levels.txt)
     const int32_t* entityLines;  // the description's line of each entity, in the entity table's order
     int32_t entityCount;
+    // What each entity's record asks of the story before it is there and
+    // offers its talk or its way (its guard, an interactable's "when", a
+    // door's flag and the "when" of its first way, a door's, a ship's or an
+    // altar exit's, joined with &&, as written), in the same order; "" when
+    // it asks nothing.
+    const char* const* entityConds;
 };
 
 extern const LevelCheck levelChecks[kLevels];
