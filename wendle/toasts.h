@@ -67,7 +67,7 @@ void showSettingsNotSavedToast();
 // "Language not saved." in the current language, tag 1, no icon: the
 // storefront's language, taken at a first start, could not be written.
 void showLanguageNotSavedToast();
-// "Save file kept as <name>." in the current language, tag 1, no icon, its
+// "Save kept as <name>" in the current language, tag 1, no icon, its
 // text owned: the save file that the page at start said was left as it is
 // has been kept by a later save, under this name beside it.
 void showKeptLaterToast(const std::string& name);

@@ -911,8 +911,11 @@ TEST(TitleTexts, FitWhereTheyAreDrawnInEveryLanguage) {
         for (uint16_t id : {txtMenuEraseConfirmLine1, txtMenuEraseConfirmLine2, txtMenuEraseConfirmLine3})
             EXPECT_LE(width(SmallFont, text(id)), 112) << text(id);
         // The line of what could not be done, on its nine sprites.
-        for (uint16_t id : {txtEraseFailed, txtSettingsSaveFailed})
+        for (uint16_t id : {txtEraseFailed, txtSettingsSaveFailed, txtLanguageNotSaved})
             EXPECT_LE(width(SmallFont, text(id)), 144) << text(id);
+        char keptLater[96];  // with the widest backup name
+        std::snprintf(keptLater, sizeof keptLater, text(txtStoryKeptLater).c_str(), "wendle.sav.bak.88");
+        EXPECT_LE(width(SmallFont, keptLater), 144) << keptLater;
         char missions[64];
         std::snprintf(missions, sizeof missions, text(txtMissionsCount).c_str(), 8, 8);
         EXPECT_LE(width(SmallFont, missions), 100) << missions;

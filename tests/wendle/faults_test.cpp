@@ -240,7 +240,7 @@ TEST(SaveFaults, ASaveThatKeepsNothingIsRefusedToldAndTriedAgain) {
     EXPECT_TRUE(savedata::save());
     EXPECT_EQ(host.read("wendle.sav.bak"), original);
     ASSERT_TRUE(toasts::takeToast(&shown[0]));
-    EXPECT_STREQ(shown[0].text, "Save file now kept as wendle.sav.bak") << "the start left it as it is";
+    EXPECT_STREQ(shown[0].text, "Save kept as wendle.sav.bak") << "the start left it as it is";
     std::free(const_cast<char*>(shown[0].text));
     EXPECT_FALSE(toasts::hasScheduledToast()) << "a save that is written says nothing more";
 }
@@ -295,7 +295,7 @@ TEST(SaveFaults, AFileLeftAsItIsAtStartAndKeptLaterIsToldWhere) {
         EXPECT_EQ(host.read(c.keptAs), original) << "where the toast says";
         toasts::Toast told;
         ASSERT_TRUE(toasts::takeToast(&told));
-        EXPECT_EQ(std::string(told.text), std::string("Save file now kept as ") + c.keptAs);
+        EXPECT_EQ(std::string(told.text), std::string("Save kept as ") + c.keptAs);
         EXPECT_TRUE(told.lasting);
         if (told.owned) std::free(const_cast<char*>(told.text));
         EXPECT_TRUE(host.logged("The save file " + host.path("wendle.sav").string() +
