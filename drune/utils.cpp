@@ -6,6 +6,7 @@
 #include "korri/input.h"
 #include "korri/modules.h"
 #include "korri/platform.h"
+#include "scenes/storykeptaside.h"
 #include "scenes/unlockgbp.h"
 
 namespace drune::utils {
@@ -42,6 +43,7 @@ void doSoftReset() {
     mem->reg16(hw::reg::DISPCNT) = 0;
     mem->bgPalMem[0] = 0;
     softResetSaveGbpState();
+    ::scenes::storykeptaside::softResetKeepTold();
     SoftReset();
 }
 

@@ -14,6 +14,7 @@
 #include "savedata.h"
 #include "scenes/textlayer.h"
 #include "systems/overlay/overlaycommon.h"
+#include "systems/uibuttons.h"
 #include "systems/visuals/framework.h"
 
 namespace scenes::messagepage {
@@ -73,7 +74,7 @@ bool answered() {
     return true;
 }
 
-void draw(int64_t frames) {
+void draw(int64_t frames, CloseSign sign) {
     korri::reg16(hw::reg::BG0HOFS) = 0;
     korri::reg16(hw::reg::BG0VOFS) = 0;
     korri::reg16(hw::reg::BG1HOFS) = 0;
@@ -81,7 +82,13 @@ void draw(int64_t frames) {
     korri::reg16(hw::reg::BG3HOFS) = static_cast<uint16_t>(frames);
     korri::reg16(hw::reg::BG3VOFS) = 0;
     const OBJ_ATTR& button = oc::buttonObj;
-    if ((button.attr0 & 0x300) != ATTR0_HIDE && drune::objs::objNum > 0) {
+    if ((button.attr0 & 0x300) == ATTR0_HIDE) return;
+    if (sign == CloseSign::confirmKey) {
+        systems::uibuttons::drawConfirmIcon(static_cast<int16_t>(button.attr1 >> 16),
+                                            static_cast<int16_t>(button.attr0 >> 16), 0, 0);
+        return;
+    }
+    if (drune::objs::objNum > 0) {
         OBJ_ATTR& o = korri::kit::oamMem()[drune::objs::objAlloc()];
         o.attr0 = button.attr0;
         o.attr1 = button.attr1;

@@ -23,9 +23,14 @@ struct Page {
 // background 3, the texts on background 0 (tiles from the start of video
 // memory), the button.
 void show(Page& page, const char* heading, const char* lines);
+// How a page shows the key that closes it: the round close sign, or the icon
+// of the confirm key as the player has it bound (as the language select
+// shows it).
+enum class CloseSign : uint8_t { round, confirmKey };
+
 // Once a frame while the page is up: the pattern moves on with the frame
-// count, and the button is drawn.
-void draw(int64_t frames);
+// count, and the close sign is drawn.
+void draw(int64_t frames, CloseSign sign = CloseSign::round);
 
 // A page's scene: it starts on a black, empty screen (blank), puts its page
 // up once the screen is black, waits until the player confirms or cancels

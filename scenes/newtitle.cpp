@@ -531,7 +531,6 @@ void commonWork() {
 void show() {
     vars = std::make_unique<NewTitleVars>();
     NewTitleVars& t = v();
-    t.optionsKept = savedata::opts;
     savedata::check();
     t.state = tsIntro;
     drune::audio::playSong(drune::audio::bgmTitle, 5, 256);

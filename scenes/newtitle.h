@@ -193,9 +193,6 @@ struct NewTitleVars {
     // erased, the settings were not saved), shown with its list until the
     // next key pressed there.
     uint8_t notice = kNoticeNone;
-    // The options as the title came, or as the options list last saved
-    // them: the list closed with nothing changed since writes nothing.
-    savedata::OptionsRecord optionsKept{};
     TitleLook look{};
 };
 

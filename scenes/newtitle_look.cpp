@@ -529,8 +529,10 @@ void takeToastNotice(NoticeList list) {
     if (v().notice != kNoticeNone) return;
     toasts::Toast toast{};
     if (!toasts::takeToast(&toast)) return;
-    if (toast.lasting) showNoticeText(toast.text, list);  // the translations' own text
-    if (toast.owned) std::free(const_cast<char*>(toast.text));
+    if (toast.lasting) showNoticeText(toast.text, list);
+    if (!toast.owned) return;  // the translations' own text
+    std::free(const_cast<char*>(toast.text));
+    look().notice.text = nullptr;  // rendered: the text is not read again
 }
 
 // ---------------------------------------------------------------- drawing

@@ -236,22 +236,14 @@ bool selectNext(int direction) {
 
 namespace {
 
-// Whether two option records hold the same options (the checksum aside: it
-// is brought up to date only as the options are saved).
-bool sameOptions(savedata::OptionsRecord a, savedata::OptionsRecord b) {
-    a.crc = b.crc = 0;
-    return a == b;
-}
-
-// The options are saved as the list closes, when they changed. When they
-// could not be, a line says so where the player goes on: the main menu, the
-// list again after the controls, or the list fading away to another screen.
+// The options are saved as the list closes, when they are not what the
+// files hold (changed here or anywhere since they were last written, or last
+// written by a save that did not land). When they could not be, a line says
+// so where the player goes on: the main menu, the list again after the
+// controls, or the list fading away to another screen.
 void saveOptions() {
-    if (sameOptions(savedata::opts, vars->optionsKept)) return;
-    if (savedata::saveOptions()) {
-        vars->optionsKept = savedata::opts;
-        return;
-    }
+    if (!savedata::optionsUnsaved()) return;
+    if (savedata::saveOptions()) return;
     const bool toMain = vars->state == tsControlsFade && !vars->controlsFromOptions;
     look::showNotice(txtSettingsSaveFailed, toMain ? kNoticeMain : kNoticeOptions);
 }

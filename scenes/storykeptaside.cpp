@@ -22,6 +22,24 @@ namespace {
 
 using Fate = filebackup::Kept::Fate;
 
+// What the page told since the game started (0: nothing), kept across a
+// soft reset in the transparent entry of the sprites' second palette bank,
+// which no picture shows (the accessory's state is in the first's).
+constexpr int kToldEntry = 16;
+uint16_t gTold = 0;
+
+// What the page tells of the file, as a number: the fate and the backup
+// name it is kept under.
+uint16_t toldCode(const std::string& file, const filebackup::Kept& kept) {
+    int name = 0;
+    for (int n = 0; n < hw::kBackupNames && kept.fate == Fate::keptAs; ++n) {
+        if (kept.name != hw::backupPath(file, n)) continue;
+        name = n + 1;
+        break;
+    }
+    return static_cast<uint16_t>(1 + static_cast<int>(kept.fate) + 4 * name);
+}
+
 // A name as a line shows it: a run of Latin letters, digits and marks that
 // reads left to right, turned on a right-to-left page as the texts store
 // their Latin words.
@@ -36,6 +54,7 @@ void putName(char* out, size_t size, const std::string& name, bool rtl) {
 // itself or why it is left as it is.
 void showPage() {
     const filebackup::Kept& kept = state.kept;
+    gTold = toldCode(state.file, kept);
     const bool rtl = shared::langs::isRightToLeft(getLanguage());
     char file[160], keptAs[160];
     putName(file, sizeof file, state.file, rtl);
@@ -88,7 +107,7 @@ void update() {
     }
 }
 
-void draw() { messagepage::draw(state.timer); }
+void draw() { messagepage::draw(state.timer, messagepage::CloseSign::confirmKey); }
 
 }  // namespace
 
@@ -101,7 +120,16 @@ void tell(std::string file, filebackup::Kept kept, const drune::scenes::SceneObj
     state.next = next;
 }
 
-void moduleInit() { state = {}; }
+bool toldSinceStart(const std::string& file, const filebackup::Kept& kept) {
+    return gTold != 0 && gTold == toldCode(file, kept);
+}
+
+void softResetKeepTold() { korriMem()->objPalMem[kToldEntry] = gTold; }
+
+void moduleInit() {
+    state = {};
+    gTold = korriMem()->objPalMem[kToldEntry];
+}
 WENDLE_MODULE(600, scenes_storykeptaside, moduleInit)
 WENDLE_MODULE_STATE(scenes_storykeptaside, state)
 

@@ -3,8 +3,10 @@
 // damage or had the wrong size), and what became of it as the game kept it:
 // the name beside it that now holds it, or, when nothing could be kept, that
 // it is left as it is and why (the folder takes no writes; too many
-// backups). Once the player confirms, the start goes on to the scene it was
-// headed for (the title, after the language select on a first start).
+// backups). Once the player confirms (the confirm key's icon shows which),
+// the start goes on to the scene it was headed for (the title, after the
+// language select on a first start). It comes once a start: a soft reset
+// that finds the file as the page told it does not bring it back.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +39,11 @@ extern State state;
 
 // What the page tells, and the scene after it.
 void tell(std::string file, filebackup::Kept kept, const drune::scenes::SceneObj* next);
+// The page was put up since the game started telling the same of the file
+// (a soft reset finds the file as the page left it): it comes once a start.
+bool toldSinceStart(const std::string& file, const filebackup::Kept& kept);
+// What the page told, kept in the block across the soft reset about to come.
+void softResetKeepTold();
 
 void moduleInit();
 

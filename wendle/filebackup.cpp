@@ -93,16 +93,18 @@ enum class Backup {
     failed,
 };
 
-Backup makeBackup(KeptFile& file) {
-    const auto copied = [](Copy c) {
-        return c == Copy::kept ? Backup::made : c == Copy::noNameFree ? Backup::noNameFree : Backup::failed;
+// keptAs: made, the name the bytes are under.
+Backup makeBackup(KeptFile& file, std::string& keptAs) {
+    const auto copied = [&](Copied c) {
+        keptAs = std::move(c.name);
+        return c.copy == Copy::kept ? Backup::made : c.copy == Copy::noNameFree ? Backup::noNameFree : Backup::failed;
     };
-    if (file.due == KeptFile::Due::fromBytes) return copied(copyAside(file.path, file.bytes).copy);
+    if (file.due == KeptFile::Due::fromBytes) return copied(copyAside(file.path, file.bytes));
     if (!korri::platform::fileExists(file.path.c_str())) return Backup::none;
     auto read = korri::platform::readFile(file.path.c_str());
     if (!read.ok) return Backup::byTheWriter;
     if (holdsNothing(read.text)) return Backup::none;
-    return copied(copyAside(file.path, read.text).copy);
+    return copied(copyAside(file.path, read.text));
 }
 
 }  // namespace
@@ -148,9 +150,12 @@ Kept keptByWrite(const korri::platform::FileText& written) {
     return {written.error == EEXIST ? Kept::Fate::tooManyBackups : Kept::Fate::noWrites, {}};
 }
 
-bool mayOverwrite(KeptFile& file) {
+bool mayOverwrite(KeptFile& file, std::string* keptAs) {
     if (file.due == KeptFile::Due::none) return true;
-    switch (makeBackup(file)) {
+    std::string name;
+    const Backup backup = makeBackup(file, name);
+    if (keptAs) *keptAs = std::move(name);
+    switch (backup) {
         case Backup::made:
         case Backup::none:
             reset(file, std::move(file.path));

@@ -90,7 +90,9 @@ Kept keptByWrite(const korri::platform::FileText& written);
 // written; then "Not overwriting <path>: it could not be backed up." is
 // logged and the caller leaves the file alone. What is not kept yet stays
 // due until a write of the file lands (written): the next call tries again.
-bool mayOverwrite(KeptFile& file);
+// keptAs (optional): the name the bytes are under when they were kept by
+// this call, else empty.
+bool mayOverwrite(KeptFile& file, std::string* keptAs = nullptr);
 // A write of the file landed: nothing of the old one is due any more.
 void written(KeptFile& file);
 

@@ -20,6 +20,9 @@ std::string filePath;
 
 namespace {
 filebackup::KeptFile gFile;
+// The text of the bindings as the file gives them: as read at start, then as
+// last written; none after a save that did not land.
+std::optional<std::string> gWritten;
 
 // The file at filePath, with the backup it is due.
 filebackup::KeptFile& keptFile() {
@@ -31,6 +34,7 @@ filebackup::KeptFile& keptFile() {
 void initFilePath() {
     filePath = korri::platform::saveDir() + "/gameinput.ini";
     filebackup::reset(gFile, filePath);
+    gWritten.reset();
 }
 
 namespace {
@@ -38,9 +42,18 @@ namespace {
 using korri::words::folded;
 using korri::words::lowered;
 
+// Set by every key or value the reading refuses (each logged): the file is
+// then not what the game will write back.
+bool gRefused = false;
+
+void refuse(const std::string& line) {
+    korri::log(line);
+    gRefused = true;
+}
+
 std::optional<int64_t> readInteger(std::string_view s) {
     std::optional<int64_t> n = korri::words::integerWord(s, true);
-    if (!n) korri::log("invalid integer: " + std::string(s));
+    if (!n) refuse("invalid integer: " + std::string(s));
     return n;
 }
 
@@ -83,16 +96,15 @@ void applyBinding(int player, GameKey g, std::string_view value) {
             else if (lowered(piece) == "kunknown")
                 b.keycode = 0;  // saved without a key: stays unbound
             else
-                korri::log("Unknown keyboard key: " + std::string(piece));
+                refuse("Unknown keyboard key: " + std::string(piece));
         } else if (i <= 2) {
             if (std::optional<hw::GamepadButton> button = findButton(piece))
                 (i == 1 ? b.button : b.fallback) = *button;
             else
-                korri::log("Invalid enum value: " + std::string(piece));
+                refuse("Invalid enum value: " + std::string(piece));
         } else if (!tooMany) {
             tooMany = true;
-            korri::log("Player " + std::to_string(player) + " " + std::string(toString(g)) +
-                       ": too many inputs mapped");
+            refuse("Player " + std::to_string(player) + " " + std::string(toString(g)) + ": too many inputs mapped");
         }
     }
 }
@@ -106,13 +118,13 @@ void applyPlayerSection(const korri::inifile::Section& section, std::string_view
             if (std::optional<bool> on = korri::words::boolWord(pair.value))
                 setRumbleEnabled(*on, player);
             else
-                korri::log("cannot interpret as a bool: " + pair.value);
+                refuse("cannot interpret as a bool: " + pair.value);
             continue;
         }
         const std::string name = "gk" + lowered(pair.key);
         const std::optional<GameKey> g = findGameKey(name);
         if (!g) {
-            korri::log("Invalid enum value: " + name);
+            refuse("Invalid enum value: " + name);
             continue;
         }
         applyBinding(player, *g, pair.value);
@@ -127,7 +139,7 @@ void applyGamepadSection(const korri::inifile::Section& section, std::string_vie
         const auto iconset = static_cast<uint8_t>(*n);
         if (iconset >= kIconsetCount) {
             // Left to the controller type's default when the pad shows up.
-            korri::log("Invalid icon set: " + pair.value);
+            refuse("Invalid icon set: " + pair.value);
             continue;
         }
         if (uint8_t* set = findGamepadInfo(uid))
@@ -140,6 +152,7 @@ void applyGamepadSection(const korri::inifile::Section& section, std::string_vie
 }  // namespace
 
 bool applyGameInputConfig(std::string_view text) {
+    gRefused = false;
     const korri::inifile::Document doc = korri::inifile::parse(text);
     if (doc.errorLine)
         korri::log("Error in " + filePath + " at line " + std::to_string(doc.errorLine) + ": " + doc.error);
@@ -153,7 +166,7 @@ bool applyGameInputConfig(std::string_view text) {
         else if (kind == "gamepad")
             applyGamepadSection(section, rest);
     }
-    return doc.errorLine == 0;
+    return doc.errorLine == 0 && !gRefused;
 }
 
 void loadGameInputConfig() {
@@ -165,11 +178,13 @@ void loadGameInputConfig() {
             korri::log("gameinput.ini is not there yet: the default bindings are used.");
         else
             korri::log("Failed to load gameinput.ini: " + file.failure());
-        return;
+    } else if (!applyGameInputConfig(file.text)) {
+        // The bindings after a syntax error are not read, and a key or a
+        // value refused is not written back: the file as read is kept to be
+        // backed up before the controls are saved over it.
+        filebackup::keepBytes(keptFile(), std::move(file.text));
     }
-    // The bindings after a syntax error are not read: the file as read is
-    // kept to be backed up before the controls are saved over it.
-    if (!applyGameInputConfig(file.text)) filebackup::keepBytes(keptFile(), std::move(file.text));
+    gWritten = gameInputConfigText();  // what the file gives
 }
 
 std::string gameInputConfigText() {
@@ -195,15 +210,20 @@ std::string gameInputConfigText() {
 }
 
 bool saveGameInputConfig() {
+    gWritten.reset();  // until the write lands, what the file holds is not known
     if (!filebackup::mayOverwrite(keptFile())) return false;
-    const korri::platform::FileText result = korri::platform::writeFile(filePath.c_str(), gameInputConfigText());
+    std::string text = gameInputConfigText();
+    const korri::platform::FileText result = korri::platform::writeFile(filePath.c_str(), text);
     if (result.ok) {
         filebackup::written(keptFile());
+        gWritten = std::move(text);
         korri::log("Wrote " + filePath);
     } else {
         korri::log("Failed to save " + filePath + ": " + result.failure());
     }
     return result.ok;
 }
+
+bool bindingsUnsaved() { return !gWritten || *gWritten != gameInputConfigText(); }
 
 }  // namespace gameinput

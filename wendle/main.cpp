@@ -65,12 +65,12 @@ std::string storefrontLanguage() {
     return korri::platform::takeString(fn());
 }
 
-// Fresh options in the storefront's language, saved; without a language the
-// game knows, the language select follows. A copy that may not write the
-// save folder saves nothing. A choice that could not be saved is told on the
-// title.
+// The options in the storefront's language, saved: fresh ones, or those an
+// "options.ini" without a language gave; without a language the game knows,
+// the language select follows. A copy that may not write the save folder
+// saves nothing. A choice that could not be saved is told on the title.
 void chooseLanguage(bool mayWrite) {
-    savedata::resetOptions();
+    if (!savedata::validateOptions()) savedata::resetOptions();
     const std::string name = storefrontLanguage();
     const int id = storefrontLanguageId(name);
     if (id >= 0) {
@@ -101,6 +101,11 @@ const drune::scenes::SceneObj* firstScene(const filebackup::Kept& kept) {
     if (korriMem()->reg16(hw::reg::MISSION_RETURN) != 0) return &newtitle::NewTitle;
     const drune::scenes::SceneObj* next = usualFirstScene();
     if (kept.fate == filebackup::Kept::Fate::notDue) return next;
+    if (storykeptaside::toldSinceStart(savedata::filePath(), kept)) {
+        korri::log("The save file " + savedata::filePath() +
+                   " could not be used as it was; the page told it already since the game started.");
+        return next;
+    }
     if (next == &langselect::LangSelect) {
         storykeptaside::tell(savedata::filePath(), kept, &newtitle::NewTitle);
         langselect::langSelectNextScene = &storykeptaside::StoryKeptAside;
@@ -170,7 +175,7 @@ void boot() {
     // before the options may write it again, and the page says where.
     const filebackup::Kept kept = mayWrite ? savedata::keepImage() : filebackup::Kept{};
     savedata::loadOptions();
-    if (!savedata::validateOptions()) chooseLanguage(mayWrite);
+    if (!savedata::hasLanguage()) chooseLanguage(mayWrite);
     gameinput::loadGameInputConfig();
     configprocs::applyInitialOptions(wasSoftReset);
     drune::scenes::setScene(firstScene(kept));

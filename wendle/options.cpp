@@ -83,27 +83,52 @@ constexpr FieldRule kFieldRules[] = {
 
 }  // namespace
 
-bool readFieldsFromTable(const korri::inifile::Pairs& table) {
+namespace {
+
+// What a table of "options.ini" gave: a key or a value refused (logged), a
+// number out of range (clamped), a language read, every key there.
+struct FieldsRead {
+    bool refused = false;
+    bool clamped = false;
+    bool language = false;
+    bool every = false;
+};
+
+FieldsRead readFields(const korri::inifile::Pairs& table) {
     bool every[std::size(kFieldRules)] = {};
-    bool clean = true;
+    FieldsRead read;
     for (const auto& [key, value] : table) {
         const std::string name = korri::words::lowered(key);
-        for (size_t i = 0; i < std::size(kFieldRules); ++i) {
-            const FieldRule& rule = kFieldRules[i];
-            if (name != rule.name) continue;
-            std::string error;
-            if (!rule.read(value, error)) {
-                korri::log("Error in config key '" + key + "': " + error);
-                clean = false;
-            } else if (rule.range) {
-                const int64_t n = *korri::words::integerWord(value, false);
-                clean = clean && n >= rule.range->low && n <= rule.range->high;
-            }
-            every[i] = true;
-            break;
+        const auto rule = std::find_if(std::begin(kFieldRules), std::end(kFieldRules),
+                                       [&](const FieldRule& r) { return name == r.name; });
+        if (rule == std::end(kFieldRules)) {
+            // Not one of the game's keys (a word mistyped, say): the game
+            // would drop it when it writes the file.
+            korri::log("Error in config key '" + key + "': unknown key");
+            read.refused = true;
+            continue;
         }
+        std::string error;
+        if (!rule->read(value, error)) {
+            korri::log("Error in config key '" + key + "': " + error);
+            read.refused = true;
+        } else if (rule == std::begin(kFieldRules)) {
+            read.language = true;
+        } else if (rule->range) {
+            const int64_t n = *korri::words::integerWord(value, false);
+            read.clamped = read.clamped || n < rule->range->low || n > rule->range->high;
+        }
+        every[rule - std::begin(kFieldRules)] = true;
     }
-    return clean && std::all_of(std::begin(every), std::end(every), [](bool b) { return b; });
+    read.every = std::all_of(std::begin(every), std::end(every), [](bool b) { return b; });
+    return read;
+}
+
+}  // namespace
+
+bool readFieldsFromTable(const korri::inifile::Pairs& table) {
+    const FieldsRead read = readFields(table);
+    return !read.refused && !read.clamped && read.every;
 }
 
 korri::inifile::Pairs writeFieldsToTable() {
@@ -148,6 +173,12 @@ bool detail::optionsRecordDamaged(const uint8_t* record) {
     return !validRecord(r);
 }
 
+bool detail::optionsRecordRefused(const uint8_t* record) {
+    OptionsRecord r;
+    std::memcpy(&r, record, sizeof r);
+    return validRecord(r) && !sanitizeOptions(r, true);
+}
+
 namespace {
 void logSyntaxError(const korri::inifile::Document& doc) {
     korri::log("Error in " + optionsFilePath() + " at line " + std::to_string(doc.errorLine) + ": " + doc.error);
@@ -163,25 +194,56 @@ void logNotLoaded(const korri::platform::FileText& read) {
 }
 }  // namespace
 
-// The options of "options.ini" alone, over the defaults, when the file reads
-// cleanly and gives every option a value the game writes; false otherwise,
-// and then a file that is there is kept to be backed up: the defaults will
-// be written over it.
-bool takeOptionsFile() {
+namespace {
+
+// "options.ini" alone over the defaults: what its keys gave, and whether it
+// gave every option a value the game writes, read to its end; none when it
+// could not be read (logged). A file the game cannot take as it found it is
+// kept to be backed up before it is first written over.
+struct FileAlone {
+    FieldsRead fields;
+    bool whole = false;
+};
+std::optional<FileAlone> readOptionsFileAlone() {
     resetOptions();
     auto read = filebackup::read(detail::optionsFile());
     if (!read.ok) {
         logNotLoaded(read);
-        return false;
+        return std::nullopt;
     }
     const korri::inifile::Document doc = korri::inifile::parse(read.text, korri::inifile::Syntax::freeText);
-    if (doc.errorLine == 0 && readFieldsFromTable(doc.topLevel)) return true;
+    FileAlone file{readFields(doc.topLevel)};
     if (doc.errorLine) logSyntaxError(doc);
-    filebackup::keepBytes(detail::optionsFile(), std::move(read.text));
-    return false;
+    file.whole = doc.errorLine == 0 && !file.fields.refused && !file.fields.clamped && file.fields.every;
+    if (!file.whole) filebackup::keepBytes(detail::optionsFile(), std::move(read.text));
+    return file;
 }
 
-void loadOptions() {
+// The options of "options.ini" alone when the file is whole; false
+// otherwise: the defaults will be written over it.
+bool takeOptionsFile() {
+    const std::optional<FileAlone> file = readOptionsFileAlone();
+    return file && file->whole;
+}
+
+// Without a save file, "options.ini" alone gives the options: the keys it
+// holds over the defaults (a key missing, refused or out of range at its
+// default), as it does over an image's record. False when it could not be
+// read: the options are then chosen afresh.
+bool takeKeysOfOptionsFile(const std::string& cause) {
+    const std::optional<FileAlone> file = readOptionsFileAlone();
+    if (!file) return false;
+    state.optionsWithoutLanguage = !file->fields.language;
+    opts.crc = optionsChecksum(opts);
+    std::memcpy(sram() + kOptionsOffset, &opts, sizeof opts);
+    korri::log("The options record in " + filePath() + " " + cause + "; the options are taken from " +
+               optionsFilePath() + (file->whole ? "." : ", the options it does not give at their defaults."));
+    return true;
+}
+
+// The options as the files give them at start; true when the record is to
+// be written again into the image from "options.ini".
+bool readOptions() {
     std::memcpy(&opts, sram() + kOptionsOffset, sizeof opts);
     if (!validateOptions()) {
         // Without a save file nor an options file this is a first start:
@@ -190,35 +252,36 @@ void loadOptions() {
         // sync has not brought it yet), damaged or empty (all zero: the file
         // empty, or zero where they belong), or a save file that could not be
         // read, is no sign that the player has none: their settings then
-        // survive in "options.ini" when it is whole.
+        // survive in "options.ini".
         const detail::ImageState image = detail::imageState();
-        if (image == detail::ImageState::missing && !korri::platform::fileExists(optionsFilePath().c_str())) return;
+        if (image == detail::ImageState::missing && !korri::platform::fileExists(optionsFilePath().c_str()))
+            return false;
         const auto* bytes = reinterpret_cast<const uint8_t*>(&opts);
         const bool empty = std::all_of(bytes, bytes + sizeof opts, [](uint8_t b) { return b == 0; });
         const std::string cause = image == detail::ImageState::missing      ? "is missing (no save file)"
                                   : image == detail::ImageState::unreadable ? "could not be read"
                                   : empty                                   ? "is empty"
                                                                             : "is damaged";
-        if (takeOptionsFile()) {
+        // An image that is not there is not made at start (a sync may be
+        // about to bring the player's): the record goes into it with the
+        // next save.
+        if (image == detail::ImageState::missing && takeKeysOfOptionsFile(cause)) return false;
+        if (image != detail::ImageState::missing && takeOptionsFile()) {
             korri::log("The options record in " + filePath() + " " + cause + "; the options are taken from " +
                        optionsFilePath() + ".");
-            if (detail::imageIsTheGames() && !korri::platform::saveFolderInUse()) {
-                saveOptions();  // the record is written again from the file
-            } else {
-                // An image that is not there is not made at start (a sync may
-                // be about to bring the player's), and one that waits for a
-                // backup that could not be made is left alone until the next
-                // story save, as is the image while another copy of the game
-                // holds the save folder: the record goes into it with that
-                // save.
-                opts.crc = optionsChecksum(opts);
-                std::memcpy(sram() + kOptionsOffset, &opts, sizeof opts);
-            }
-            return;
+            if (detail::imageIsTheGames() && !korri::platform::saveFolderInUse())
+                return true;  // the record is written again from the file
+            // An image that waits for a backup that could not be made is
+            // left alone until the next story save, as is the image while
+            // another copy of the game holds the save folder: the record
+            // goes into it with that save.
+            opts.crc = optionsChecksum(opts);
+            std::memcpy(sram() + kOptionsOffset, &opts, sizeof opts);
+            return false;
         }
         korri::log("The options record in " + filePath() + " " + cause + "; the options are reset to defaults.");
         std::memset(&opts, 0, sizeof opts);  // no options: the boot chooses them afresh
-        return;
+        return false;
     }
 
     const std::string& path = optionsFilePath();
@@ -227,21 +290,21 @@ void loadOptions() {
         logNotLoaded(read);
     } else {
         const korri::inifile::Document doc = korri::inifile::parse(read.text, korri::inifile::Syntax::freeText);
-        readFieldsFromTable(doc.topLevel);
-        if (doc.errorLine) {
-            // The reading ended there: the options after it are not read,
-            // and the file as read is kept to be backed up before the game
-            // writes over it.
-            logSyntaxError(doc);
-            filebackup::keepBytes(detail::optionsFile(), std::move(read.text));
-        }
+        const FieldsRead fields = readFields(doc.topLevel);
+        // The reading ended at a syntax error (the options after it are not
+        // read), or a key or a value was refused: the file as read is kept
+        // to be backed up before the game writes over it.
+        if (doc.errorLine) logSyntaxError(doc);
+        if (doc.errorLine || fields.refused) filebackup::keepBytes(detail::optionsFile(), std::move(read.text));
     }
     detail::sanitizeOptions(opts);
     opts.crc = optionsChecksum(opts);
     if (read.ok) korri::log("Loaded " + path);
+    return false;
 }
 
-bool saveOptions() {
+// Both files written: true when every file to be written was.
+bool writeOptions() {
     opts.crc = optionsChecksum(opts);
     std::memcpy(sram() + kOptionsOffset, &opts, sizeof opts);
     // An image that is not the game's to write yet (not there, or waiting
@@ -262,6 +325,35 @@ bool saveOptions() {
     return imageWritten && written.ok;
 }
 
+// Two records hold the same options (the checksum aside: it is brought up
+// to date only as the options are saved).
+bool sameOptions(OptionsRecord a, OptionsRecord b) {
+    a.crc = b.crc = 0;
+    return a == b;
+}
+
+}  // namespace
+
+void loadOptions() {
+    state.optionsWithoutLanguage = false;
+    const bool rewrite = readOptions();
+    state.optionsWritten = opts;  // what the files give
+    if (rewrite) saveOptions();
+}
+
+bool saveOptions() {
+    const bool landed = writeOptions();
+    if (landed)
+        state.optionsWritten = opts;
+    else
+        state.optionsWritten.reset();  // what the files hold now is not known: the next close writes them
+    return landed;
+}
+
+bool optionsUnsaved() { return !state.optionsWritten || !sameOptions(*state.optionsWritten, opts); }
+
+bool hasLanguage() { return validateOptions() && !state.optionsWithoutLanguage; }
+
 bool unlockCredits() {
     opts.creditsUnlocked[0] = opts.creditsUnlocked[1] = 1;
     return saveOptions();
@@ -271,5 +363,8 @@ uint8_t rumbleScreenFlag() { return opts.gbpScreen; }
 
 }  // namespace savedata
 
-void setLanguage(uint8_t id) { savedata::opts.language = id; }
+void setLanguage(uint8_t id) {
+    savedata::opts.language = id;
+    savedata::state.optionsWithoutLanguage = false;
+}
 uint8_t getLanguage() { return savedata::opts.language; }

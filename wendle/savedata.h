@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "korri/inifile.h"
 #include "options_record.h"
@@ -30,6 +31,14 @@ struct SavedataState {
     uint32_t playtime = 0;       // frames
     bool playtimePaused = true;
     FriendList unlockedFriends{};  // the friends made, ascending
+    // The options as the files on disk give them: as read at start, then as
+    // last written by a save that landed, whatever made it (a menu, the
+    // full-screen key, the language select); none after a save that did not
+    // land, so the next close writes them whatever changed.
+    std::optional<OptionsRecord> optionsWritten{};
+    // The options came from an "options.ini" without a save file that names
+    // no language: the boot chooses it.
+    bool optionsWithoutLanguage = false;
     bool operator==(const SavedataState&) const = default;
 };
 extern SavedataState state;
@@ -114,9 +123,17 @@ void resetOptions();     // defaults with a fresh magic; does not save
 // write: not while it is missing or waits for a backup) and "options.ini".
 // False when a file to be written was not (the caller tells the player).
 bool saveOptions();
+// The options differ from what the files hold as last read or written, or a
+// save of them did not land since: a menu that closes writes them.
+bool optionsUnsaved();
+// The options hold a language the player or the storefront chose: not at a
+// first start, nor when they came from an "options.ini" (without a save
+// file) that names none.
+bool hasLanguage();
 bool unlockCredits();  // the credits row in the options, saved at once: saveOptions's answer
 // Between the options and the top-level keys of "options.ini". Reading logs
-// the keys it refuses and is true when the table gave every option a value
+// the keys and values it refuses (a key the game does not know among them)
+// and is true when the table gave every option a value
 // the game writes (nothing refused or clamped, nothing missing).
 bool readFieldsFromTable(const korri::inifile::Pairs& table);
 korri::inifile::Pairs writeFieldsToTable();

@@ -23,6 +23,7 @@
 #include "savedata.h"
 #include "savedata_crc.h"
 #include "savedata_internal.h"
+#include "toasts.h"
 
 namespace {
 
@@ -33,6 +34,20 @@ filebackup::KeptFile gOptionsFile;
 savedata::detail::ImageState gImageState = savedata::detail::ImageState::missing;
 // The game has written "wendle.sav" since the start.
 bool gImageWritten = false;
+// The file could not be used as found and nothing could be kept of it at
+// start ("left as it is", the page said): a later write that keeps it tells
+// the player where.
+bool gLeftAtStart = false;
+
+// Kept by a write, after the page said it was left as it is: told once,
+// with the name it is under.
+void tellKeptLater(const std::string& keptAs) {
+    if (keptAs.empty() || !gLeftAtStart) return;
+    gLeftAtStart = false;
+    korri::log("The save file " + gImageFile.path + " left as it was at start is now kept as " + keptAs +
+               " (the player is told).");
+    toasts::showKeptLaterToast(std::string(hw::fileName(keptAs)));
+}
 
 void buildPaths() {
     filebackup::reset(gImageFile, korri::platform::saveDir() + "/wendle.sav");
@@ -78,6 +93,7 @@ void resetImage() {
     buildPaths();
     gImageState = ImageState::missing;
     gImageWritten = false;
+    gLeftAtStart = false;
 }
 
 ImageState imageState() { return gImageState; }
@@ -88,14 +104,18 @@ bool imageIsTheGames() {
 
 korri::platform::FileText writeImage() {
     ensurePaths();
-    if (!filebackup::mayOverwrite(gImageFile))
-        return {false, "it could not be backed up", 0};
+    std::string keptAs;
+    const bool mayOverwrite = filebackup::mayOverwrite(gImageFile, &keptAs);
+    tellKeptLater(keptAs);  // copied beside it, whatever the write does
+    if (!mayOverwrite) return {false, "it could not be backed up", 0};
     auto written = korri::platform::writeFile(
         gImageFile.path.c_str(), std::string_view(reinterpret_cast<const char*>(gSram.data()), kFileSize));
     if (!written.ok) {
         korri::log("Failed to write " + gImageFile.path + ": " + written.failure());
         return written;
     }
+    tellKeptLater(written.text);  // the file it could not read, kept aside by the writer
+    gLeftAtStart = false;         // written over: nothing is left to keep
     filebackup::written(gImageFile);
     gImageWritten = true;
     return written;
@@ -159,6 +179,11 @@ void readSaveFile() {
     if (detail::optionsRecordDamaged(gSram.data() + kOptionsOffset)) {
         korri::log("The options record is damaged.");
         keep = true;
+    } else if (detail::optionsRecordRefused(gSram.data() + kOptionsOffset)) {
+        // As for a refused value in the options files: the value falls back
+        // as the options load, and the image as found is kept.
+        korri::log("The options record holds a value out of range.");
+        keep = true;
     }
     if (keep) filebackup::keepBytes(gImageFile, std::move(read.text));
     gImageState = detail::ImageState::read;
@@ -166,9 +191,14 @@ void readSaveFile() {
 
 filebackup::Kept keepImage() {
     using detail::ImageState;
-    if (gImageState == ImageState::read) return filebackup::keepNow(gImageFile);
-    if (gImageState != ImageState::unreadable || gImageWritten) return {};
-    return filebackup::keptByWrite(detail::writeImage());
+    filebackup::Kept kept;
+    if (gImageState == ImageState::read)
+        kept = filebackup::keepNow(gImageFile);
+    else if (gImageState == ImageState::unreadable && !gImageWritten)
+        kept = filebackup::keptByWrite(detail::writeImage());
+    using Fate = filebackup::Kept::Fate;
+    gLeftAtStart = kept.fate == Fate::noWrites || kept.fate == Fate::tooManyBackups;
+    return kept;
 }
 
 bool writeSaveFile() { return detail::writeImage().ok; }

@@ -28,11 +28,15 @@ bool imageIsTheGames();
 korri::platform::FileText writeImage();
 // Neither a valid options record nor an empty one (zero throughout).
 bool optionsRecordDamaged(const uint8_t* record);
+// A valid options record that holds a value the game refuses (out of the
+// option's range): the image is not what the game will write back.
+bool optionsRecordRefused(const uint8_t* record);
 // "options.ini", with the backup it is due before it is written over.
 filebackup::KeptFile& optionsFile();
 // Range checks of fields that are used as indexes or counts; an
-// out-of-range field falls back to its new-game or default value.
+// out-of-range field falls back to its new-game or default value (logged
+// unless quiet): false when one did.
 void sanitizeRecord(SaveRecord& record);
-void sanitizeOptions(OptionsRecord& record);
+bool sanitizeOptions(OptionsRecord& record, bool quiet = false);
 
 }  // namespace savedata::detail

@@ -1,10 +1,14 @@
 #include "toasts.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
+#include "drune/shared/langs.h"
 #include "drune/translations/translations.h"
+#include "drune/tte_rtl.h"
 #include "korri/modules.h"
+#include "savedata.h"
 
 namespace toasts {
 
@@ -81,6 +85,25 @@ void showSaveFailedToast() { showFileNotice(txtSaveFailed); }
 void showNoBackupToast() { showFileNotice(txtTooManyBackups); }
 void showSettingsNotSavedToast() { showFileNotice(txtSettingsSaveFailed); }
 void showLanguageNotSavedToast() { showFileNotice(txtLanguageNotSaved); }
+
+void showKeptLaterToast(const std::string& name) {
+    // A name reads left to right: on a right-to-left line it is stored
+    // turned, as the texts store their Latin words.
+    char shown[64];
+    if (shared::langs::isRightToLeft(getLanguage()))
+        drune::tte_rtl::copyStringMirrored(shown, sizeof shown, name.c_str());
+    else
+        std::snprintf(shown, sizeof shown, "%s", name.c_str());
+    const char* format = drune::translations::getText(txtStoryKeptLater);
+    const int length = std::snprintf(nullptr, 0, format, shown);
+    if (length < 0) return;
+    auto* text = static_cast<char*>(std::malloc(static_cast<size_t>(length) + 1));
+    if (!text) return;
+    std::snprintf(text, static_cast<size_t>(length) + 1, format, shown);
+    showToast(kFileNoticeFrames, text, true, kTagOneOff, 0);
+    ToastQueue& q = state.toastQueue;
+    q.entries[(q.write + kQueueSize - 1) % kQueueSize].lasting = 1;
+}
 
 void carryOver(const Toast& toast, int64_t framesLeft) {
     if (!toast.lasting || framesLeft <= 0 || toast.owned) return;

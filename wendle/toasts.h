@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace toasts {
 
@@ -66,6 +67,10 @@ void showSettingsNotSavedToast();
 // "Language not saved." in the current language, tag 1, no icon: the
 // storefront's language, taken at a first start, could not be written.
 void showLanguageNotSavedToast();
+// "Save kept as <name>" in the current language, tag 1, no icon, its
+// text owned: the save file that the page at start said was left as it is
+// has been kept by a later save, under this name beside it.
+void showKeptLaterToast(const std::string& name);
 // The notices above (a save, a backup, the settings) are lasting.
 // Puts a lasting toast that the end of its scene cut short back at the front
 // of the queue, with the frames it had left (none left: nothing happens).

@@ -427,9 +427,11 @@ void close() {
     if (!vars) return;
     common::showDaviVULogo();
     if (cp::isActive()) cp::close();
-    // The app is going: a save that fails now is told by a toast, which the
-    // level shows once the menu has closed.
-    if (vars->saveCountdown > 0 && !savedata::saveOptions()) toasts::showSettingsNotSavedToast();
+    // The app is going: the options not yet in the files (a change waiting
+    // for its quiet second, or a save that did not land) are saved; a save
+    // that fails now is told by a toast, which the level shows once the menu
+    // has closed.
+    if (savedata::optionsUnsaved() && !savedata::saveOptions()) toasts::showSettingsNotSavedToast();
     drune::labels::destroy(&vars->notSavedLine);
     fader::fadeExclusions &= ~fadeExclusions();
     setDisplay(kDisplayWin1, false);

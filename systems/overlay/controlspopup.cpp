@@ -301,14 +301,13 @@ void adjust(int d) {
     state.dirty = true;
 }
 
-// Writes the bindings file when the bindings are not what it was shown with
-// or last wrote: nothing changed, nothing is written.
+// Writes the bindings file when the bindings are not what it holds (as read
+// at start or last written), or when its last save did not land: nothing
+// changed since a save that landed, nothing is written.
 void saveChanges() {
-    std::string text = gameinput::gameInputConfigText();
     state.bindingsChanged = false;
-    if (text == state.bindingsKept) return;
+    if (!gameinput::bindingsUnsaved()) return;
     state.saveFailed = !gameinput::saveGameInputConfig();
-    if (!state.saveFailed) state.bindingsKept = std::move(text);
 }
 
 void leave() {
@@ -548,7 +547,6 @@ void show(Proc callback) {
     state.popupState = psStarting;
     state.onComplete = callback;
     state.saveFailed = false;
-    state.bindingsKept = gameinput::gameInputConfigText();
 }
 
 void update() {

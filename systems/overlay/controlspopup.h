@@ -89,9 +89,6 @@ struct State {
     bool resourcesHeld = false;
     // A binding changed since the bindings file was last written.
     bool bindingsChanged = false;
-    // The bindings file's text for the bindings as the popup was shown, or as
-    // it last wrote them: a popup left with nothing changed writes nothing.
-    std::string bindingsKept;
     // The bindings file could not be written as the popup closed.
     bool saveFailed = false;
     bool operator==(const State&) const = default;

@@ -19,6 +19,7 @@
 #include "drune/systems/camera.h"
 #include "drune/systems/fader.h"
 #include "drune/translations/translations.h"
+#include "gameinput_file.h"
 #include "korri/graphics/gfxnames.h"
 #include "korri/kit/obj_pal_banks.h"
 #include "korri/kit/obj_tile_manager.h"
@@ -559,6 +560,81 @@ TEST_F(Title, ListsClosedWithNothingChangedWriteNothing) {
     EXPECT_EQ(host.writes, written) << "nothing written";
 }
 
+// A file the game wrote in the fake host's save folder, as the game names
+// it (empty when there is none).
+std::string saved(const test::FakeHost& host, const std::string& name) {
+    const auto it = host.files.find("saves/test//" + name);
+    return it == host.files.end() ? std::string() : it->second;
+}
+
+// The full-screen key saves the options on its own; the options list judges
+// a change against what the files hold since: Full screen set back to OFF
+// in the list and closed is written, and the next start is windowed. A save
+// of the key that did not land is written by the close as well, with
+// nothing more changed.
+TEST_F(Title, FullScreenSetBackInTheOptionsAfterTheKeyIsWritten) {
+    for (const bool keySaveRefused : {false, true}) {
+        SCOPED_TRACE(keySaveRefused ? "the key's save refused" : "the key's save landed");
+        SetUp();
+        host.files.clear();
+        bootTitle([] { saveStory(0, 339, 1, 60); });
+        toMenu();
+        if (keySaveRefused) host.failWrite.insert("options.ini");
+        host.mem().videoSettings.fullscreen = 1;  // the runner's fullscreen key
+        steps(2);
+        ASSERT_EQ(savedata::opts.fullscreen, 1);
+        ASSERT_EQ(saved(host, "wendle.sav").size(), 17968u);
+        ASSERT_EQ(saved(host, "wendle.sav")[128 + 15], 1) << "the key saves at once";
+        host.failWrite.clear();
+        press(kDown);
+        press(kConfirm);  // OPTIONS
+        ASSERT_TRUE(stepUntil(nt::tsOptions));
+        while (title().menu.items[title().menu.selected].textId != txtOptFullscreen) press(kDown);
+        press(kLeft);
+        ASSERT_EQ(savedata::opts.fullscreen, 0);
+        ASSERT_EQ(host.mem().videoSettings.fullscreen, 0);
+        press(kCancel);
+        ASSERT_TRUE(stepUntil(nt::tsMenu));
+        EXPECT_EQ(title().notice, nt::kNoticeNone);
+        EXPECT_NE(saved(host, "options.ini").find("fullscreen=false\n"), std::string::npos) << saved(host, "options.ini");
+        EXPECT_EQ(saved(host, "wendle.sav")[128 + 15], 0);
+        wendle::boot();
+        EXPECT_EQ(savedata::opts.fullscreen, 0) << "the next start is windowed";
+    }
+}
+
+// The bindings file that the controls could not write is written as they
+// close again, with nothing more changed.
+TEST_F(Title, ABindingsSaveThatDidNotLandIsTriedAgainAtTheNextClose) {
+    bootTitle();
+    toMenu();
+    host.failWrite.insert("gameinput.ini");
+    press(kDown);
+    press(kConfirm);  // OPTIONS
+    ASSERT_TRUE(stepUntil(nt::tsOptions));
+    while (title().menu.items[title().menu.selected].textId != txtOptControls) press(kDown);
+    const auto openAndClose = [&](bool change) {
+        press(kConfirm);  // CONTROLS
+        ASSERT_TRUE(stepUntil(nt::tsControls));
+        steps(40);
+        if (change) press(kRight);  // the rumble switched
+        press(kCancel);
+        ASSERT_TRUE(stepUntil(nt::tsOptions));
+    };
+    openAndClose(true);
+    EXPECT_EQ(title().notice, nt::kNoticeOptions);
+    EXPECT_TRUE(saved(host, "gameinput.ini").empty());
+    host.failWrite.clear();
+    openAndClose(false);
+    EXPECT_EQ(title().notice, nt::kNoticeNone);
+    ASSERT_FALSE(saved(host, "gameinput.ini").empty()) << "tried again";
+    EXPECT_EQ(saved(host, "gameinput.ini"), gameinput::gameInputConfigText());
+    EXPECT_NE(saved(host, "gameinput.ini").find("Rumble=false\n"), std::string::npos);
+    const size_t written = host.writes.size();
+    openAndClose(false);
+    EXPECT_EQ(host.writes.size(), written) << "written: nothing more to write";
+}
+
 // A notice of the files raised on the title (the fullscreen key's save that
 // did not land) is the title's line over the menu, and under the options
 // when they are up; it stays until a key, as the title's own lines do.
@@ -835,8 +911,11 @@ TEST(TitleTexts, FitWhereTheyAreDrawnInEveryLanguage) {
         for (uint16_t id : {txtMenuEraseConfirmLine1, txtMenuEraseConfirmLine2, txtMenuEraseConfirmLine3})
             EXPECT_LE(width(SmallFont, text(id)), 112) << text(id);
         // The line of what could not be done, on its nine sprites.
-        for (uint16_t id : {txtEraseFailed, txtSettingsSaveFailed})
+        for (uint16_t id : {txtEraseFailed, txtSettingsSaveFailed, txtLanguageNotSaved})
             EXPECT_LE(width(SmallFont, text(id)), 144) << text(id);
+        char keptLater[96];  // with the widest backup name
+        std::snprintf(keptLater, sizeof keptLater, text(txtStoryKeptLater).c_str(), "wendle.sav.bak.88");
+        EXPECT_LE(width(SmallFont, keptLater), 144) << keptLater;
         char missions[64];
         std::snprintf(missions, sizeof missions, text(txtMissionsCount).c_str(), 8, 8);
         EXPECT_LE(width(SmallFont, missions), 100) << missions;

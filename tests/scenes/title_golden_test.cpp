@@ -20,6 +20,7 @@
 #include "tests/harness/golden.h"
 #include "tests/harness/harness.h"
 #include "tests/support/two_player_file.h"
+#include "velmo/shared_string.h"
 #include "wendle/savedata_record.h"
 
 namespace {
@@ -46,13 +47,18 @@ std::string wholeOptions(int language) {
            "soundVolume=70\n";
 }
 
+// The storefront's language the runner would give (a first start takes it).
+std::string gStorefrontLanguage;
+hw::SharedString storefrontLanguage() { return velmo::makeSharedString(gStorefrontLanguage); }
+
 class Title : public testing::Test {
 protected:
     // Saved options (language, flashing) and the two used files; a first
     // start without any save when `firstStart`.
-    // `change` (optional) changes the save folder before the game starts.
+    // `change` (optional) changes the save folder before the game starts;
+    // `storefront` (optional) is the storefront's language.
     void start(bool firstStart = false, int language = 0, bool flashing = true,
-               const std::function<void()>& change = {}) {
+               const std::function<void()>& change = {}, const std::string& storefront = {}) {
         folder_ = std::make_unique<test::GameFolder>(WENDLE_DIST_DIR);
         if (!firstStart) {
             folder_->writeSavedOptions(0, 100, language);
@@ -61,7 +67,11 @@ protected:
             folder_->writeSaveFile(4, test::twoPlayerFile());
         }
         if (change) change();
-        session_ = std::make_unique<harness::Session>(WENDLE_DIST_DIR "/libwendle.so");
+        gStorefrontLanguage = storefront;
+        session_ = std::make_unique<harness::Session>(
+            WENDLE_DIST_DIR "/libwendle.so", [&](hw::SharedHardwareBlock& block) {
+                if (!storefront.empty()) block.services.getSteamLanguage = storefrontLanguage;
+            });
         session_->useRunnerInput();
     }
     void TearDown() override {
@@ -90,6 +100,29 @@ protected:
         press(SDLK_DOWN);
         press(SDLK_z);  // YES
         run(1);
+    }
+    // From the main menu: OPTIONS, faded in.
+    void openOptions() {
+        press(SDLK_DOWN);
+        press(SDLK_z);
+        run(70);
+    }
+    // From the options' first row: the flashing changed, and the options closed.
+    void changeTheOptions() {
+        press(SDLK_DOWN);
+        press(SDLK_LEFT);
+        press(SDLK_x);
+        run(70);
+    }
+    // From the options' first row: CONTROLS, the rumble switched, and the
+    // controls closed.
+    void changeTheControls() {
+        for (int i = 0; i < 3; ++i) press(SDLK_DOWN);
+        press(SDLK_z);
+        run(60);
+        press(SDLK_RIGHT);
+        press(SDLK_x);
+        run(60);
     }
     // Fade-in, then the key press and the view rising to the menu.
     void toMenu() {
@@ -218,23 +251,11 @@ TEST_F(Title, SettingsTheFolderRefusesSayTheyWereNotSaved) {
     const std::string options = test::readWholeFile("saves/default/options.ini");
     test::ReadOnlyFolder readOnly;
     toMenu();
-    press(SDLK_DOWN);
-    press(SDLK_z);  // OPTIONS
-    run(70);
-    press(SDLK_DOWN);
-    press(SDLK_LEFT);  // the flashing changed
-    press(SDLK_x);
-    run(70);
+    openOptions();
+    changeTheOptions();
     shot("title_settings_not_saved");
-    press(SDLK_DOWN);
-    press(SDLK_z);  // OPTIONS
-    run(70);
-    for (int i = 0; i < 3; ++i) press(SDLK_DOWN);
-    press(SDLK_z);  // CONTROLS
-    run(60);
-    press(SDLK_RIGHT);  // the rumble switched
-    press(SDLK_x);
-    run(60);
+    openOptions();
+    changeTheControls();
     shot("title_controls_not_saved");
     EXPECT_EQ(test::readWholeFile("saves/default/options.ini"), options);
 }
@@ -364,6 +385,65 @@ TEST_F(Title, TheLanguageSelectSaysAChoiceNotSaved) {
         run(60);
         if (downs == 7) shot("title_arabic_fading_in");  // as after a choice that was saved
         session_.reset();
+        folder_.reset();
+    }
+}
+
+// Each line the title says over its menus, in English, Japanese and Arabic,
+// on a save folder that takes no writes: the erase not written and the
+// options not saved over the main menu, the controls not saved under the
+// options, and the storefront's language, taken at a first start, not saved.
+// (The first three in English are pictured above.)
+TEST_F(Title, EachLineOfTheTitleInThreeLanguages) {
+    enum Line { notErased, settingsNotSaved, controlsNotSaved, languageNotSaved };
+    const struct {
+        const char* name;
+        Line line;
+        int language;
+    } cases[] = {
+        {"title_not_erased_ja", notErased, 3},
+        {"title_not_erased_ar", notErased, 6},
+        {"title_settings_not_saved_ja", settingsNotSaved, 3},
+        {"title_settings_not_saved_ar", settingsNotSaved, 6},
+        {"title_controls_not_saved_ja", controlsNotSaved, 3},
+        {"title_controls_not_saved_ar", controlsNotSaved, 6},
+        {"title_language_not_saved_en", languageNotSaved, 0},
+        {"title_language_not_saved_ja", languageNotSaved, 3},
+        {"title_language_not_saved_ar", languageNotSaved, 6},
+    };
+    static const char* const kStorefrontNames[8] = {"english", "french", "spanish", "japanese",
+                                                     "schinese", "brazilian", "arabic", "german"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<test::ReadOnlyFolder> readOnly;
+        if (c.line == languageNotSaved) {
+            start(true, 0, true, [&] { readOnly = std::make_unique<test::ReadOnlyFolder>(); },
+                  kStorefrontNames[c.language]);
+        } else {
+            start(false, c.language);
+            readOnly = std::make_unique<test::ReadOnlyFolder>();
+        }
+        toMenu();
+        switch (c.line) {
+            case notErased:
+                press(SDLK_RIGHT);  // the story file
+                eraseThenYes();
+                break;
+            case settingsNotSaved:
+                openOptions();
+                changeTheOptions();
+                break;
+            case controlsNotSaved:
+                openOptions();
+                changeTheControls();
+                break;
+            case languageNotSaved:
+                run(1);
+                break;
+        }
+        shot(c.name);
+        session_.reset();
+        readOnly.reset();
         folder_.reset();
     }
 }

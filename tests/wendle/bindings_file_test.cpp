@@ -319,6 +319,45 @@ TEST_F(BindingsFileTest, AFileWhoseReadingStoppedIsBackedUpBeforeItIsWrittenOver
     EXPECT_FALSE(host.files.count(kPath + ".bak"));
 }
 
+// A file with a key or a value the reading refuses (each logged) is not what
+// the game writes back: it is backed up whole before the first save of the
+// controls writes over it, as a file whose reading stopped is; one read
+// whole is not.
+TEST_F(BindingsFileTest, AFileWithAKeyOrValueRefusedIsBackedUpBeforeItIsWrittenOver) {
+    const auto with = [](const std::string& line, const std::string& instead) {
+        std::string text = kDefaultFile;
+        text.replace(text.find(line), line.size(), instead);
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        bool kept;
+    } cases[] = {
+        {"a rumble switch refused", with("[Player 2]\nRumble=true", "[Player 2]\nRumble = maybe"), true},
+        {"an unknown key name", with("[Player 1]\n", "[Player 1]\nFly=kF\n"), true},
+        {"an unknown keyboard key", with("Jump=kZ", "Jump=kNoSuchKey"), true},
+        {"a button refused", with("Jump=kZ btnB", "Jump=kZ btnWing"), true},
+        {"too many inputs", with("Jump=kZ btnB btnNone", "Jump=kZ btnB btnNone btnA"), true},
+        {"an icon set refused", "[Gamepad abc]\nIcons=9\n" + std::string(kDefaultFile), true},
+        {"every line read", with("Jump=kZ", "Jump=kV"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        host.files.erase(kPath + ".bak");
+        load(c.text);
+        controls[0].bindings[gkShoot].keycode = korri::input::getKeycodeByName("kC");
+        ASSERT_TRUE(saveGameInputConfig());
+        EXPECT_NE(host.files[kPath].find("Shoot=kC btnA btnNone"), std::string::npos);
+        if (c.kept) {
+            EXPECT_EQ(host.files[kPath + ".bak"], c.text);
+        } else {
+            EXPECT_FALSE(host.files.count(kPath + ".bak"));
+        }
+    }
+}
+
 // A file that an editor saved with a byte order mark before its first line
 // reads as it would without one: the bindings apply, nothing is logged and
 // nothing needs a backup.

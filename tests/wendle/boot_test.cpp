@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -12,11 +14,13 @@
 #include "korri/kit/pal_manager.h"
 #include "korri/platform.h"
 #include "korri/utils.h"
+#include "save_support.h"
 #include "savedata.h"
 #include "scenes/langselect.h"
 #include "missions.h"
 #include "scenes/newtitle.h"
 #include "scenes/savefolderinuse.h"
+#include "scenes/storykeptaside.h"
 #include "scenes/unlockgbp.h"
 #include "wendle/main.h"
 
@@ -331,6 +335,47 @@ TEST_F(Boot, GbpStateSurvivesTheReload) {
     boot();
     EXPECT_TRUE(scenes::unlockgbp::gbpDetected);
     EXPECT_TRUE(scenes::unlockgbp::gbpUnlockAlreadyRun);
+}
+
+// The page of a save file the game could not use comes once a start: a soft
+// reset that finds the file as the page told it (kept under the same name)
+// goes on to the title; a start of the game tells it again, and so does a
+// soft reset that finds it otherwise (kept under another name now).
+TEST_F(Boot, TheKeptAsidePageComesOncePerStart) {
+    host.storefrontLanguage = "english";
+    const std::string folder = "saves/test//";  // as the game names the fake host's files
+    host.files[folder + "options.ini"] = savetest::kPlayersOptionsText;
+    const std::string odd = savetest::playersImage() + "z";  // a byte too long: copied beside it
+    host.files[folder + "wendle.sav"] = odd;
+    const auto pageShown = [&] {
+        for (int i = 0; i < 60 && scenes::storykeptaside::state.step != scenes::storykeptaside::stShown; ++i) step();
+        return scenes::storykeptaside::state.step == scenes::storykeptaside::stShown;
+    };
+    const auto softReset = [&] {
+        scenes::storykeptaside::softResetKeepTold();  // as the reset keeps it
+        boot();
+    };
+    boot();
+    ASSERT_EQ(drune::scenes::nextScene, &scenes::storykeptaside::StoryKeptAside);
+    ASSERT_TRUE(pageShown());
+    softReset();
+    EXPECT_EQ(drune::scenes::nextScene, &scenes::newtitle::NewTitle) << "told since the game started";
+    EXPECT_TRUE(host.loggedContaining("the page told it already since the game started"));
+    softReset();
+    EXPECT_EQ(drune::scenes::nextScene, &scenes::newtitle::NewTitle);
+
+    // Kept under another name now: told.
+    host.files[folder + "wendle.sav.bak"] = "another file";
+    softReset();
+    ASSERT_EQ(drune::scenes::nextScene, &scenes::storykeptaside::StoryKeptAside);
+    EXPECT_EQ(hw::fileName(scenes::storykeptaside::state.kept.name), "wendle.sav.bak.1");
+    ASSERT_TRUE(pageShown());
+
+    // The game started again: the block as at process start.
+    std::memset(&host.mem(), 0, offsetof(hw::SharedHardwareBlock, services));
+    host.holdKeys(0);
+    boot();
+    EXPECT_EQ(drune::scenes::nextScene, &scenes::storykeptaside::StoryKeptAside) << "once a start";
 }
 
 TEST(Exports, LcdSizeNeedsNoBlock) {

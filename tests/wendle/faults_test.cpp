@@ -8,9 +8,15 @@
 #include <unistd.h>
 
 #include "save_host.h"
+#include "velmo/shared_string.h"
 #include "save_support.h"
 #include "savedata.h"
 #include "toasts.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string_view>
 
 namespace {
 
@@ -233,7 +239,120 @@ TEST(SaveFaults, ASaveThatKeepsNothingIsRefusedToldAndTriedAgain) {
     host.failWrite.clear();
     EXPECT_TRUE(savedata::save());
     EXPECT_EQ(host.read("wendle.sav.bak"), original);
+    ASSERT_TRUE(toasts::takeToast(&shown[0]));
+    EXPECT_STREQ(shown[0].text, "Save kept as wendle.sav.bak") << "the start left it as it is";
+    std::free(const_cast<char*>(shown[0].text));
     EXPECT_FALSE(toasts::hasScheduledToast()) << "a save that is written says nothing more";
+}
+
+// A file that the start left as it is (its page said so) and that a later
+// save keeps is told, once, with the name it is under now: copied when the
+// folder takes writes again or a backup name is free again, moved aside by
+// the writer when it cannot be read. A keep the start made is not told again.
+TEST(SaveFaults, AFileLeftAsItIsAtStartAndKeptLaterIsToldWhere) {
+    using Fate = filebackup::Kept::Fate;
+    const struct {
+        const char* name;
+        std::set<std::string> failWrite;  // at start
+        bool allNamesTaken;               // at start, then .bak.7 freed
+        bool unreadable;
+        Fate atStart;
+        const char* keptAs;
+    } cases[] = {
+        {"the folder takes writes again", {"wendle.sav.bak"}, false, false, Fate::noWrites, "wendle.sav.bak"},
+        {"a backup name free again", {}, true, false, Fate::tooManyBackups, "wendle.sav.bak.7"},
+        {"unreadable, the folder takes writes again", {"wendle.sav"}, false, true, Fate::noWrites, "wendle.sav.bak"},
+        {"kept at start", {}, false, false, Fate::keptAs, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        savetest::Host host;
+        const std::string original = savetest::playersImage() + "z";  // a byte too long
+        host.write("wendle.sav", original);
+        host.write("options.ini", savetest::kPlayersOptionsText);
+        if (c.allNamesTaken)
+            for (int n = 0; n < hw::kBackupNames; ++n) host.write(hw::backupPath("wendle.sav", n), "backup");
+        host.failWrite = c.failWrite;
+        if (c.unreadable) host.failRead = {"wendle.sav"};
+        savedata::moduleInit();
+        savedata::readSaveFile();
+        EXPECT_EQ(static_cast<int>(savedata::keepImage().fate), static_cast<int>(c.atStart));
+        savedata::loadOptions();
+        savedata::check();
+        host.failWrite.clear();
+        if (c.allNamesTaken) std::filesystem::remove(host.path("wendle.sav.bak.7"));
+        toasts::moduleInit();
+        host.clearLog();
+
+        savedata::activeSavFileIndex = 0;
+        savedata::reset(false);
+        EXPECT_TRUE(savedata::save());
+        host.failRead.clear();  // the game's own image stands at the name now
+        if (!c.keptAs) {
+            EXPECT_FALSE(toasts::hasScheduledToast());
+            continue;
+        }
+        EXPECT_EQ(host.read(c.keptAs), original) << "where the toast says";
+        toasts::Toast told;
+        ASSERT_TRUE(toasts::takeToast(&told));
+        EXPECT_EQ(std::string(told.text), std::string("Save kept as ") + c.keptAs);
+        EXPECT_TRUE(told.lasting);
+        if (told.owned) std::free(const_cast<char*>(told.text));
+        EXPECT_TRUE(host.logged("The save file " + host.path("wendle.sav").string() +
+                                " left as it was at start is now kept as " + host.path(c.keptAs).string() +
+                                " (the player is told)."))
+            << testing::PrintToString(host.logs);
+        const auto names = test::namesIn(host.dir.string());
+        EXPECT_TRUE(savedata::save());
+        EXPECT_FALSE(toasts::hasScheduledToast()) << "told once";
+        EXPECT_EQ(test::namesIn(host.dir.string()), names) << "nothing more is kept: the file is the game's own now";
+    }
+}
+
+hw::ReadFileFn gTrueRead = nullptr;
+// A read of a backup name gives other bytes than were written there (a disk
+// or a sync tool that changed them): the last byte turned.
+hw::FileResult backupsReadOtherwise(const char* path) {
+    hw::FileResult read = gTrueRead(path);
+    if (!read.ok || std::string_view(path).find(".bak") == std::string_view::npos) return read;
+    std::string bytes(velmo::view(read.text));
+    velmo::freeSharedString(read.text);
+    if (!bytes.empty()) bytes.back() = static_cast<char>(bytes.back() ^ 1);
+    read.text = velmo::makeSharedString(bytes);
+    return read;
+}
+
+// A copy that is written but does not read back as it was written is not
+// taken for kept: the player's file is left as it is, at start and by each
+// save, which is refused and told.
+TEST(SaveFaults, ACopyThatDoesNotReadBackLeavesThePlayersFileAlone) {
+    savetest::Host host;
+    const std::string original = savetest::playersImage() + "z";  // a byte too long
+    host.write("wendle.sav", original);
+    host.write("options.ini", savetest::kPlayersOptionsText);
+    gTrueRead = host.mem().services.readFile;
+    host.mem().services.readFile = backupsReadOtherwise;
+    savedata::moduleInit();
+    savedata::readSaveFile();
+    EXPECT_EQ(savedata::keepImage(), (filebackup::Kept{filebackup::Kept::Fate::noWrites, {}}));
+    savedata::loadOptions();
+    savedata::check();
+    const std::string sav = host.path("wendle.sav").string();
+    EXPECT_TRUE(host.logged("Failed to back up " + sav + " to " + sav + ".bak: it does not read back as written"));
+    EXPECT_EQ(host.read("wendle.sav"), original);
+
+    toasts::moduleInit();
+    for (int save = 0; save < 2; ++save) {
+        savedata::activeSavFileIndex = 0;
+        savedata::reset(false);
+        EXPECT_FALSE(savedata::save());
+        EXPECT_EQ(host.read("wendle.sav"), original) << "not written over";
+        toasts::Toast told;
+        ASSERT_TRUE(toasts::takeToast(&told));
+        EXPECT_STREQ(told.text, "Could not save.");
+    }
+    EXPECT_TRUE(host.logged("Not overwriting " + sav + ": it could not be backed up."));
+    host.mem().services.readFile = gTrueRead;
 }
 
 // An image that holds nothing (none, or zero throughout), whatever its size,

@@ -81,10 +81,8 @@ TEST(OptionsFile, FirstStartWritesTheTextAndTheFirstSaveTheImage) {
 // again, or a sync has not brought it yet) beside the player's
 // "options.ini": a whole, valid text gives the options, as it does for an
 // image that holds none, and nothing is written until the game saves, which
-// writes the image with them and leaves the text as it was. Any other text
-// resets the options and is kept in "options.ini.bak" before the defaults
-// are written over it. Without a text it is a first start, which says only
-// that there is no save file.
+// writes the image with them and leaves the text as it was. Without a text
+// it is a first start, which says only that there is no save file.
 TEST(OptionsFile, AMissingImageTakesTheOptionsFromAWholeTextOrResets) {
     const struct {
         const char* name;
@@ -92,7 +90,6 @@ TEST(OptionsFile, AMissingImageTakesTheOptionsFromAWholeTextOrResets) {
         bool taken;
     } texts[] = {
         {"a whole text", kPlayersIni, true},
-        {"a text with keys missing", "pixelScale=5\nmusicVolume=20\n", false},
         {"no text", std::nullopt, false},
     };
     for (const auto& [name, text, taken] : texts) {
@@ -119,11 +116,6 @@ TEST(OptionsFile, AMissingImageTakesTheOptionsFromAWholeTextOrResets) {
             SCOPED_TRACE("read from the image alone");
             savetest::bootOptions();
             expectThePlayersOptions();
-        } else if (text) {
-            EXPECT_TRUE(host.logged(record + "the options are reset to defaults.")) << testing::PrintToString(host.logs);
-            EXPECT_EQ(savedata::opts.pixelScale, 3);
-            EXPECT_EQ(host.read("options.ini"), kDefaultIni);
-            EXPECT_EQ(host.read("options.ini.bak"), *text) << "the player's text is kept";
         } else {
             EXPECT_FALSE(host.loggedContaining("options record")) << "a first start";
             EXPECT_EQ(host.read("options.ini"), kDefaultIni);
@@ -137,6 +129,106 @@ void saveTheStory() {
     savedata::activeSavFileIndex = 0;
     savedata::reset(false);
     ASSERT_TRUE(savedata::save());
+}
+
+// The player's text with a line taken out, or one put in place of another.
+std::string playersIniWithout(const std::string& line) {
+    std::string text = kPlayersIni;
+    text.erase(text.find(line), line.size());
+    return text;
+}
+std::string playersIniWith(const std::string& line, const std::string& instead) {
+    std::string text = kPlayersIni;
+    text.replace(text.find(line), line.size(), instead);
+    return text;
+}
+
+// Without a save image, "options.ini" gives the options it holds over the
+// defaults, as it does over an image's record: a key missing, refused or out
+// of range takes its default (the language missing, the storefront's is
+// chosen and saved at once), and the others stand, at this start and the
+// next. The player's text, which the game cannot take as it found it, is
+// kept in "options.ini.bak" before it is first written over, once.
+TEST(OptionsFile, AMissingImageKeepsTheKeysATextHolds) {
+    const struct {
+        const char* name;
+        std::string text;
+        // language, difficulty, flashing, fullscreen, pixelScale, musicStyle, musicVolume, soundVolume
+        std::array<int, 8> values;
+        bool savedAtStart;  // the language chosen at start
+    } cases[] = {
+        {"no musicVolume line", playersIniWithout("musicVolume=30\n"), {7, 2, 0, 1, 4, 0, 70, 40}, false},
+        {"no language line", playersIniWithout("language=de\n"), {5, 2, 0, 1, 4, 0, 30, 40}, true},
+        {"a difficulty refused", playersIniWith("difficulty=2", "difficulty=hard"), {7, 1, 0, 1, 4, 0, 30, 40}, false},
+        {"a language refused", playersIniWith("language=de", "language=klingon"), {5, 2, 0, 1, 4, 0, 30, 40}, true},
+        {"a volume out of range", playersIniWith("musicVolume=30", "musicVolume=300"), {7, 2, 0, 1, 4, 0, 100, 40}, false},
+        {"a syntax error after four keys", playersIniWith("pixelScale=4", "pixelScale 4"), {7, 2, 0, 1, 3, 1, 70, 70}, false},
+        {"two keys alone", "pixelScale=5\nmusicVolume=20\n", {5, 1, 1, 0, 5, 1, 20, 70}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        savetest::Host host;
+        host.write("options.ini", c.text);
+        host.clearLog();
+        savetest::bootOptions(5);  // the storefront's language: pt-br
+        const auto values = [] {
+            const auto& o = savedata::opts;
+            return std::array<int, 8>{o.language,   o.difficulty, o.flashing,    o.fullscreen,
+                                      o.pixelScale, o.musicStyle, o.musicVolume, o.soundVolume};
+        };
+        EXPECT_EQ(values(), c.values);
+        EXPECT_TRUE(savedata::validateOptions());
+        EXPECT_TRUE(host.loggedContaining("the options are taken from " + host.path("options.ini").string()))
+            << testing::PrintToString(host.logs);
+        if (c.savedAtStart) {
+            EXPECT_EQ(host.read("options.ini.bak"), c.text) << "kept before the language chosen was written";
+        } else {
+            EXPECT_TRUE(host.writes.empty()) << "nothing is written at start: " << testing::PrintToString(host.writes);
+        }
+
+        ASSERT_TRUE(savedata::saveOptions());  // a menu closed
+        ASSERT_TRUE(savedata::saveOptions());
+        EXPECT_EQ(host.read("options.ini.bak"), c.text) << "the player's text is kept";
+        EXPECT_EQ(std::count(host.writes.begin(), host.writes.end(), "options.ini.bak"), 1) << "once";
+        EXPECT_FALSE(host.exists("wendle.sav")) << "no image until the game saves";
+        savetest::bootOptions();
+        EXPECT_EQ(values(), c.values) << "the next start";
+    }
+}
+
+// With a save image, a text the game cannot take as it found it (a value or
+// a key it refuses) is kept in "options.ini.bak" before the options are
+// first written over it; one whose every line was read is not, whatever it
+// leaves to the image or clamps.
+TEST(OptionsFile, ATextWithAValueOrKeyRefusedIsBackedUpBeforeItIsWrittenOver) {
+    const struct {
+        const char* text;
+        bool kept;
+    } cases[] = {
+        {"difficulty=hard\nmusicVolume=30\n", true},
+        {"musicVolume=loud\nsoundVolume=40\n", true},
+        {"musicVolum=30\n", true},
+        {"language=de\nflashing=maybe\n", true},
+        {"musicVolume=300\n", false},
+        {"musicVolume=30\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        savetest::Host host;
+        savetest::bootOptions();
+        saveTheStory();
+        host.write("options.ini", c.text);
+        savetest::bootOptions();
+        EXPECT_EQ(host.read("options.ini"), c.text) << "the start writes nothing";
+        savedata::opts.pixelScale = 2;
+        ASSERT_TRUE(savedata::saveOptions());
+        EXPECT_NE(host.read("options.ini").find("pixelScale=2\n"), std::string::npos);
+        if (c.kept) {
+            EXPECT_EQ(host.read("options.ini.bak"), c.text);
+        } else {
+            EXPECT_FALSE(host.exists("options.ini.bak"));
+        }
+    }
 }
 
 TEST(OptionsFile, MissingTextKeepsTheImageValues) {
@@ -329,7 +421,8 @@ TEST(OptionsFile, ParserTable) {
           "Error in config key 'musicVolume': invalid integer: +-3"}},
         {"overflowing integer is invalid", "musicVolume=99999999999999999999\nsoundVolume=+30\n",
          with({{SV, 30}}), {"Error in config key 'musicVolume': invalid integer: 99999999999999999999"}},
-        {"unknown keys", "volume=3\nfoo=bar\n", kDefaults, {}},
+        {"unknown keys", "volume=3\nfoo=bar\n", kDefaults,
+         {"Error in config key 'volume': unknown key", "Error in config key 'foo': unknown key"}},
         {"later line wins", "pixelScale=2\npixelScale=5\n", with({{PS, 5}}), {}},
         {"named sections are ignored", "pixelScale=2\n[extra]\npixelScale=5\nmusicVolume=10\n",
          with({{PS, 2}}), {}},
@@ -345,10 +438,13 @@ TEST(OptionsFile, ParserTable) {
          {"Error in {ini} at line 2: unterminated quoted value"}},
         {"missing key", "=5\n", kDefaults, {"Error in {ini} at line 1: missing key"}},
         {"overlong line", "language=" + longValue + "\n" + std::string(70000, 'k') + "=1\nmusicVolume=5\n",
-         with({{MV, 5}}), {"Error in config key 'language': Invalid enum value: " + longValue}},
+         with({{MV, 5}}),
+         {"Error in config key 'language': Invalid enum value: " + longValue,
+          "Error in config key '" + std::string(70000, 'k') + "': unknown key"}},
         // A zero byte in a value is logged escaped, not as the end of the message.
         {"binary bytes", "\x01\xff\x7f=\x02\npixelScale=4\0\nsoundVolume=25\n"s,
-         with({{SV, 25}}), {"Error in config key 'pixelScale': invalid integer: 4\\x00"}},
+         with({{SV, 25}}),
+         {"Error in config key '\\x01\xff\\x7f': unknown key", "Error in config key 'pixelScale': invalid integer: 4\\x00"}},
         {"binary line without equals", "soundVolume=25\n\x80\x81\x00\x02\nmusicVolume=1\n"s,
          with({{SV, 25}}), {"Error in {ini} at line 2: expected key=value"}},
         {"empty file", "", kDefaults, {}},
@@ -395,6 +491,7 @@ TEST(OptionsIni, WriterQuotesOnlyWhatNeedsIt) {
     EXPECT_EQ(back.topLevel, table.topLevel);
 }
 
+// The image as found is kept beside itself, as a text with a refused value is.
 TEST(OptionsRanges, OutOfRangeStoredOptionsFallBackWithALogLine) {
     savetest::Host host;
     savetest::bootOptions();
@@ -420,6 +517,8 @@ TEST(OptionsRanges, OutOfRangeStoredOptionsFallBackWithALogLine) {
     EXPECT_TRUE(host.logged("Option pixelScale out of range: 0; using 3"));
     EXPECT_TRUE(host.logged("Option musicVolume out of range: 250; using 70"));
     EXPECT_TRUE(host.logged("Option musicStyle out of range: -1; using 1"));
+    EXPECT_TRUE(host.logged("The options record holds a value out of range."));
+    EXPECT_EQ(host.read("wendle.sav.bak"), image) << "the image as found is kept, as for a refused value in a text";
 }
 
 }  // namespace

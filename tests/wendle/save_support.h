@@ -73,8 +73,8 @@ inline void bootOptions(uint8_t storefrontLanguage = 0) {
     savedata::readSaveFile();
     savedata::keepImage();
     savedata::loadOptions();
-    if (!savedata::validateOptions()) {
-        savedata::resetOptions();
+    if (!savedata::hasLanguage()) {
+        if (!savedata::validateOptions()) savedata::resetOptions();
         setLanguage(storefrontLanguage);
         savedata::saveOptions();
     }

@@ -33,7 +33,7 @@ import re
 
 LANGUAGES = ["en", "fr", "es", "ja", "zh", "pt-br", "ar", "de"]
 LATIN_LANGUAGES = {"en", "fr", "es", "pt-br", "de"}
-TEXT_COUNT = 2717
+TEXT_COUNT = 2718
 CATEGORY_COUNT = 56
 
 KEY_PROMPTS = {"{look}": "\u0120", "{charge}": "\u0121", "{confirm}": "\u0122",

@@ -107,7 +107,7 @@ int idOfName(const std::string& name) {
 }  // namespace
 
 TEST(TextIds, NamesAtTheEdgesOfTheEnumeration) {
-    EXPECT_EQ(kTextIdCount, 2717);
+    EXPECT_EQ(kTextIdCount, 2718);
     EXPECT_STREQ(tr::name(0), "txtMenuNewGame");
     EXPECT_STREQ(tr::name(2703), "txtsuffix_seconds");
     EXPECT_STREQ(tr::name(2704), "txtteeko_hithere");  // appended after the last id of the first table
@@ -118,7 +118,8 @@ TEST(TextIds, NamesAtTheEdgesOfTheEnumeration) {
     EXPECT_STREQ(tr::name(2709), "txtEraseFailed");
     EXPECT_STREQ(tr::name(2712), "txtStoryKeptAside");
     EXPECT_STREQ(tr::name(2716), "txtLanguageNotSaved");
-    EXPECT_STREQ(tr::name(2717), "");
+    EXPECT_STREQ(tr::name(2717), "txtStoryKeptLater");
+    EXPECT_STREQ(tr::name(2718), "");
     EXPECT_STREQ(tr::name(0xFFFF), "");
     EXPECT_EQ(txtMenuNewGame, 0);
     EXPECT_EQ(txtMissionComplete, 137);
@@ -130,6 +131,7 @@ TEST(TextIds, NamesAtTheEdgesOfTheEnumeration) {
     EXPECT_EQ(txtTooManyBackups, 2708);
     EXPECT_EQ(txtStoryKeptAside, 2712);
     EXPECT_EQ(txtLanguageNotSaved, 2716);
+    EXPECT_EQ(txtStoryKeptLater, 2717);
 }
 
 TEST(TextIds, AllNamesAreDistinctAndShaped) {

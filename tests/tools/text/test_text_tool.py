@@ -91,7 +91,7 @@ class GeneratorChecks(unittest.TestCase):
 
     def test_valid_sources_give_every_id_in_every_language(self):
         entries, categories, table = self.build()
-        self.assertEqual(len(entries), 2717)
+        self.assertEqual(len(entries), 2718)
         self.assertEqual(len(categories), 56)
         self.assertEqual(entries[106].name, "txthero_scene53line1")
         self.assertEqual(entries[107].name, "txtsage_scene53line2")
