@@ -195,7 +195,12 @@ void TalkToSquirm(Coro&) {
 
 void TalkToJeeko(Coro&) {
     steps::lockInput();
-    standWithin(1340, 1358, 1347, 1351, true);
+    // Before the reunion he camps west of the tunnel; after it he is at home,
+    // west of Teeko (the level keeps one of them by the same story bit).
+    if (!steps::questDone(kReunited))
+        standWithin(1340, 1358, 1347, 1351, true);
+    else
+        standWithin(1539, 1557, 1546, 1550, true);
     if (!steps::questDone(kReunited)) {
         if (!flag(kJeekoMet)) {
             steps::sayLines(kJeeko, 1215, 1220);
