@@ -195,12 +195,11 @@ void TalkToSquirm(Coro&) {
 
 void TalkToJeeko(Coro&) {
     steps::lockInput();
-    // Before the reunion he camps west of the tunnel; after it he is at home,
-    // west of Teeko (the level keeps one of them by the same story bit).
-    if (!steps::questDone(kReunited))
-        standWithin(1340, 1358, 1347, 1351, true);
-    else
-        standWithin(1539, 1557, 1546, 1550, true);
+    // The hero stands 32 px west of the Jeeko he talks to, facing him: at his
+    // camp before the reunion, at home after it; without one, at the camp.
+    const systems::actors::Actor* jeeko = steps::nearestOfKind(&actors::npcs::JeekoImpl, steps::playerCentre());
+    const int32_t x = jeeko ? steps::centreOf(jeeko).x : kJeekoAtCampX;
+    standWithin(x - 41, x - 23, x - 34, x - 30, true);
     if (!steps::questDone(kReunited)) {
         if (!flag(kJeekoMet)) {
             steps::sayLines(kJeeko, 1215, 1220);
