@@ -1,6 +1,7 @@
 #include "actors/door.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "actors/prop_links.h"
 #include "drune/audio.h"
@@ -250,14 +251,38 @@ int startWalkIn() {
     return p;
 }
 
-bool offerTo(Actor* door, bool enable, int32_t widen, bool holdText) {
+namespace {
+
+// The player's body overlaps the door's widened by `widen` px on each side.
+bool standsAt(const Actor* door, const Body& b, int32_t widen) {
     const int32_t left = (door->body.x >> 8) - widen, right = (door->body.x >> 8) + door->body.w + widen;
     const int32_t top = door->body.y >> 8, bottom = top + door->body.h;
+    const int32_t pl = b.x >> 8, pt = b.y >> 8;
+    return left < pl + b.w && right > pl && top < pt + b.h && bottom > pt;
+}
+
+// Of the doors of one kind a player stands at, the one nearest his centre
+// is his (a lift's up and down doors stand side by side, both within reach);
+// of two as near, the one further left.
+bool nearestDoorTo(const Actor* door, const Body& b, int32_t widen) {
+    const int64_t pc = centreX(b), dc = centreX(door->body);
+    const int64_t distance = std::llabs(pc - dc);
+    for (Actor* a = actorsys::firstActor(); a; a = actorsys::nextActor(a)) {
+        if (a == door || a->impl != door->impl || !standsAt(a, b, widen)) continue;
+        const int64_t ac = centreX(a->body), d = std::llabs(pc - ac);
+        if (d < distance || (d == distance && ac < dc)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool offerTo(Actor* door, bool enable, int32_t widen, bool holdText) {
     bool took = false;
     for (int p = 0; p < prop::playerCount(); ++p) {
         const Body b = prop::playerBody(p);
-        const int32_t pl = b.x >> 8, pt = b.y >> 8;
-        const bool over = left < pl + b.w && right > pl && top < pt + b.h && bottom > pt;
+        // The arrow shows over the door he stands in front of, and Up takes it.
+        const bool over = standsAt(door, b, widen) && nearestDoorTo(door, b, widen);
         if (enable && over && prop::canInteract(p)) {
             prop::setInteractor(p, door);
             if (holdText) sys::world::showArrowHoldText(0);

@@ -195,7 +195,11 @@ void TalkToSquirm(Coro&) {
 
 void TalkToJeeko(Coro&) {
     steps::lockInput();
-    standWithin(1340, 1358, 1347, 1351, true);
+    // The hero stands 32 px west of the Jeeko he talks to, facing him: at his
+    // camp before the reunion, at home after it; without one, at the camp.
+    const systems::actors::Actor* jeeko = steps::nearestOfKind(&actors::npcs::JeekoImpl, steps::playerCentre());
+    const int32_t x = jeeko ? steps::centreOf(jeeko).x : kJeekoAtCampX;
+    standWithin(x - 41, x - 23, x - 34, x - 30, true);
     if (!steps::questDone(kReunited)) {
         if (!flag(kJeekoMet)) {
             steps::sayLines(kJeeko, 1215, 1220);

@@ -44,6 +44,10 @@ inline constexpr uint8_t kWolfin = 44;
 inline constexpr uint8_t kCorvel = 91;
 inline constexpr uint8_t kSquirm = 99;
 
+// Where Jeeko camps until the reunion (x, pixels): his talk's walk-up when
+// no Jeeko is found.
+inline constexpr int32_t kJeekoAtCampX = 1381;
+
 // Friend cards.
 inline constexpr uint8_t kJeekoCard = 2, kPreciseCard = 5, kTeekoCard = 3, kSquirmCard = 4, kCorvelCard = 6, kWolfinCard = 7;
 

@@ -13,6 +13,7 @@
 #include "scripts/steps.h"
 #include "systems/actors.h"
 #include "systems/player.h"
+#include "systems/spawners.h"
 
 namespace scripts::rumblyjunglescripts {
 
@@ -36,6 +37,20 @@ Actor* make(const actorsys::ActorImpl* kind, steps::Vec2i at, bool facingRight) 
     Actor* a = actorsys::createImpl(kind, {at.x * 256, at.y * 256}, 0);
     if (a) npcFaceRight(a, facingRight);
     return a;
+}
+
+// The level keeps Jeeko at his camp until the reunion and at home after it.
+// While the screen is black the camp's Jeeko goes and every Jeeko record is
+// asked again: the one at home is made as soon as the camera has it in range
+// (its record had been refused while the camp was his).
+void jeekoGoesHome() {
+    namespace sp = systems::spawners;
+    for (int64_t i = 0; i < sp::spawnerCount(); ++i) {
+        sp::Spawner& s = sp::spawners[i];
+        if (s.impl != &actors::npcs::JeekoImpl) continue;
+        if (s.actor) actorsys::destroyActor(s.actor);
+        s.respawnCounter = s.respawnDelay;
+    }
 }
 
 }  // namespace
@@ -89,6 +104,7 @@ void ReuniteJeekoTeeko(Coro&) {
     if (Actor* t = levelTeeko.get()) t->flags &= ~kHiddenAndKept;
     for (const ActorRef& r : {teeko, jeeko})
         if (Actor* a = r.get()) actorsys::destroyActor(a);
+    jeekoGoesHome();
     steps::cameraGlideBackToPlayer(32);
     steps::wait(15);
     steps::fadeIn(8);

@@ -167,6 +167,56 @@ TEST_F(DoorTest, EnteringFromEitherSideCentresThePlayerAsItCame) {
     }
 }
 
+// Two doors side by side, 32 px apart as a lift's up and down doors stand:
+// a hero within reach of both has the one nearest his centre, whichever of
+// them the level lists first: its arrow shows (it is his interactor) and it
+// alone opens, and Up takes him through it.
+void leadsElsewhere(bool*, uint32_t* d) { *d = kLeadsTo + 1; }
+
+TEST_F(DoorTest, OfTwoDoorsWithinReachTheOneNearestTheHerosCentreIsHis) {
+    constexpr int64_t kLeft = kDoorX, kRight = kDoorX + 32;
+    struct Case {
+        int64_t heroX;  // his centre
+        int nearest;    // 0 the left door, 1 the right one, -1 neither within reach
+    };
+    const Case cases[] = {
+        {kLeft - 10, 0}, {kLeft, 0},
+        {kLeft + 8, 0},  {kLeft + 15, 0},  {kLeft + 17, 1}, {kRight - 8, 1},  // within reach of both
+        {kRight, 1},     {kRight + 28, 1}, {kRight + 30, -1},
+    };
+    for (const bool leftListedFirst : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (leftListedFirst ? "left listed first, " : "right listed first, ")
+                                            << "hero at " << c.heroX);
+            restartModules();
+            entities.clear();
+            const int64_t firstX = leftListedFirst ? kLeft : kRight, secondX = leftListedFirst ? kRight : kLeft;
+            add(kDoorKind, firstX, kDoorY, typeParam(0), proc(leftListedFirst ? leadsOn : leadsElsewhere));
+            add(kDoorKind, secondX, kDoorY, typeParam(0), proc(leftListedFirst ? leadsElsewhere : leadsOn));
+            open(c.heroX);
+            Actor* left = actorOf(leftListedFirst ? 0 : 1);
+            Actor* right = actorOf(leftListedFirst ? 1 : 0);
+            ASSERT_TRUE(left && right);
+            frames(8);
+            Actor* const expected = c.nearest < 0 ? nullptr : (c.nearest == 0 ? left : right);
+            EXPECT_EQ(actors::prop::interactorOf(0), expected)
+                << "left " << left << ", right " << right << ", none " << static_cast<Actor*>(nullptr);
+            EXPECT_EQ(anim(left) != door::daClosedStill, expected == left) << "the left door opens";
+            EXPECT_EQ(anim(right) != door::daClosedStill, expected == right) << "the right door opens";
+            if (!expected) continue;
+
+            for (int held = 0; held < 40 && d(left).doorState != door::dsEntering &&
+                               d(right).doorState != door::dsEntering;
+                 ++held)
+                frame(key(gameinput::gkUp));
+            EXPECT_EQ(d(expected).doorState, door::dsEntering) << "Up takes him through it";
+            EXPECT_NE(d(expected == left ? right : left).doorState, door::dsEntering);
+            for (int i = 0; i < 120 && drune::scenes::deferredFn != door::goToTargetDoorDest; ++i) frame();
+            EXPECT_EQ(door::targetDoorDest, expected == left ? kLeadsTo : kLeadsTo + 1) << "and on where it leads";
+        }
+    }
+}
+
 TEST_F(DoorTest, ALockableDoorUnlocksAndLocksWithRefreshDoors) {
     Actor* a = openAtDoor(1, proc(leadsWhenOpen));
     EXPECT_EQ(d(a).doorState, door::dsShut);

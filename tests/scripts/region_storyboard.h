@@ -34,17 +34,19 @@ struct Board {
     std::vector<storyboard::Shot> shots;
     std::vector<int> confirms;  // frames at which Z is pressed
     std::vector<Hold> holds = {};
+    const char* language = "0";  // WENDLE_STORY_LANGUAGE: 0 English, 3 Japanese, 6 Arabic
 };
 
 inline void play(const Board& b, const char* dumpVariable) {
     test::GameFolder folder(WENDLE_DIST_DIR);
     setenv("WENDLE_STORY_SCENE", b.scene, 1);
-    setenv("WENDLE_STORY_LANGUAGE", "0", 1);
+    setenv("WENDLE_STORY_LANGUAGE", b.language, 1);
     storyboard::Log log(dumpVariable);  // the game's log echoed with its frames while dumping
     harness::Session session(PROBE_MODULE);
     session.useRunnerInput();
     int compared = 0;
-    const std::string prefix = std::string(b.scene) + "_";
+    // Dumped frames carry the language unless it is English.
+    const std::string prefix = std::string(b.scene) + (std::string(b.language) == "0" ? "" : b.language) + "_";
     for (int f = 0; f < b.frames; ++f) {
         for (const int c : b.confirms) {
             if (f == c) session.key(SDLK_z, true);

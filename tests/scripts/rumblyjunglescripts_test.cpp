@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,17 @@ constexpr int32_t kRootTunnel = 383, kTeekosHomeEast = 371;
 constexpr int32_t kRecallPoint = 367, kGlade = 368, kLookoutWest = 369, kChaseStart = 396, kLowerJungleEast = 394;
 constexpr unsigned kFishingBasin = 6;
 constexpr unsigned kGloves = 23, kTubeNettle = 26, kSalvageBulb = 20;
+
+// The centres x of the live Jeekos within that many pixels of x.
+std::vector<int32_t> jeekosWithin(int32_t x, int32_t within) {
+    std::vector<int32_t> found;
+    for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a)) {
+        if (a->impl != &actors::npcs::JeekoImpl) continue;
+        const int32_t centre = (a->body.x >> 8) + a->body.w / 2;
+        if (std::abs(centre - x) <= within) found.push_back(centre);
+    }
+    return found;
+}
 
 TEST_F(RumblyJungle, TeekoGrumblesThroughHerSixTalksInTurnUntilTheReunion) {
     enterAt(kTeekosHome);
@@ -123,7 +135,8 @@ TEST_F(RumblyJungle, JeekoCampsAloneThenShowsTheFishingBasinOnceAfterTheBearFigh
     EXPECT_EQ(run("runTalkToJeeko"), (Ids{1215, 1216, 1217, 1218, 1219, 1220}));
     EXPECT_EQ(said[0].avatar, 11);
     EXPECT_EQ(run("runTalkToJeeko"), (Ids{1221, 1220}));
-    savedata::setBit(savedata::sav.questDone, 22);
+    // Reunited, he is at home (JeekoIsAtHomeOnceTheCoupleIsReunited).
+    enterAt(kTeekosHome, [] { savedata::setBit(savedata::sav.questDone, 22); });
     EXPECT_EQ(run("runTalkToJeeko"), (Ids{1246, 1247}));
 
     // After the bear fight the map comes up between 1262 and 1263: the basin
@@ -145,6 +158,53 @@ TEST_F(RumblyJungle, JeekoCampsAloneThenShowsTheFishingBasinOnceAfterTheBearFigh
     savedata::sav.unlockedLocations &= ~(1u << kFishingBasin);
     EXPECT_EQ(run("runTalkToJeeko"), (Ids{1259, 1264, 1265}));
     EXPECT_EQ(run("runMaybeUnlockFishing"), Ids{});
+}
+
+// Jeeko camps west of the root tunnel until the reunion and is at home
+// after it, west of Teeko: the level keeps one Jeeko by the story, whichever
+// way the hero comes, and a talk brings the hero in front of the one there
+// (32 px to his left, facing him) for the lines of that place.
+TEST_F(RumblyJungle, JeekoIsAtHomeOnceTheCoupleIsReunited) {
+    constexpr int32_t kCampX = 1381, kHomeX = 1580;
+    struct Case {
+        const char* name;
+        bool reunited;
+        int32_t enteredAt;
+        int32_t jeekoX;  // where the one Jeeko in view stands
+        Ids talk;
+    };
+    const Case cases[] = {
+        {"before the reunion, at the camp", false, kJeekosCamp, kCampX, {1215, 1216, 1217, 1218, 1219, 1220}},
+        {"before the reunion, at home", false, kTeekosHome, -1, {}},
+        {"after the reunion, at the camp", true, kJeekosCamp, -1, {}},
+        {"after the reunion, at home", true, kTeekosHome, kHomeX, {1246, 1247}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enterAt(c.enteredAt, [&] {
+            if (c.reunited) savedata::setBit(savedata::sav.questDone, 22);
+        });
+        const std::vector<int32_t> near = jeekosWithin(c.enteredAt == kJeekosCamp ? kCampX : kHomeX, 120);
+        EXPECT_EQ(near, c.jeekoX < 0 ? std::vector<int32_t>{} : std::vector<int32_t>{c.jeekoX});
+        if (c.talk.empty()) continue;
+        EXPECT_EQ(run("runTalkToJeeko"), c.talk);
+        EXPECT_NEAR(steps::playerCentre().x, c.jeekoX - 32, 2) << "in front of him";
+        EXPECT_FALSE(systems::player::state.hflip) << "facing him";
+    }
+}
+
+// The reunion over, the Jeeko at home is there when the screen comes back,
+// and none is at the camp when the hero walks back west to it.
+TEST_F(RumblyJungle, AfterTheReunionSceneJeekoStaysHomeAndTheCampIsEmpty) {
+    enterAt(kRootTunnel, [] { savedata::sav.rumblyFlags = 1u << 9 | 1u << 10; });
+    ASSERT_EQ(jeekosWithin(1381, 8).size(), 1u) << "Jeeko at his camp before";
+    run("runReuniteJeekoTeeko");
+    ASSERT_TRUE(questDone(22));
+    EXPECT_EQ(jeekosWithin(1580, 400), std::vector<int32_t>{1580}) << "at home, alone, as the screen comes back";
+
+    placePlayerAt(1300);
+    playFor(120);
+    EXPECT_EQ(jeekosWithin(1381, 160), std::vector<int32_t>{}) << "no Jeeko at the camp";
 }
 
 // The dark cave shows a circle of light round the player until the bulb

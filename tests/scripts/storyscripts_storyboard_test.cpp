@@ -265,7 +265,7 @@ TEST(StoryScriptsStoryboard, JeekoAndTeekoReunited) {
               {260, "reunion_meet"},      // face to face
               {500, "reunion_card"},      // Teeko's card
               {675, "reunion_jacket"},  // the jacket's popup
-              {800, "reunion_after"},    // back at home, Teeko there again
+              {800, "reunion_after"},    // back at home, Teeko there again and Jeeko home beside her
           },
           pressesEvery(200, 760, 30)});
     const struct {

@@ -1,13 +1,17 @@
 // The Zootel's tour in the booted game: the walk triggers and the points
 // they send the zookeeper to, what he says at each exhibit by the species
-// caught (and the vacant rooms), the aquarium's count of fish kinds, and the
-// world map's one reveal of the fishing basin while the aquarium is empty.
+// caught (and the vacant rooms), the aquarium's count of fish kinds, the
+// world map's one reveal of the fishing basin while the aquarium is empty,
+// and the lifts taken up and down from every floor.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "actors/door.h"
 #include "drune/scenes.h"
+#include "systems/levelpoints.h"
+#include "systems/player.h"
 #include "scenes/navigator.h"
 #include "textids.h"
 #include "zootel_fixture.h"
@@ -187,6 +191,51 @@ TEST_F(Zootel, TheEmptyAquariumRevealsTheFishingBasinOnce) {
               }),
               empty);
     EXPECT_FALSE(mapShown);
+}
+
+// The lifts: on every floor a hero who holds Up in front of a lift's door,
+// within reach of the door beside it, goes where the door he stands at
+// leads: the up door up, the down door down.
+TEST_F(Zootel, EachLiftDoorTakesTheHeroUpOrDownFromItsFloor) {
+    constexpr int32_t kLobbyDoor = 572;
+    struct Case {
+        const char* name;
+        int32_t from;   // the level point he comes in at
+        int32_t heroX;  // where he stands: 8 px from the door's centre, towards its neighbour
+        int32_t to;     // the level point he comes out at
+    };
+    const Case cases[] = {
+        {"right lift, lobby, up", kLobbyDoor, 896, 594},
+        {"right lift, first floor, up", 594, 1656, 595},
+        {"right lift, first floor, down", 594, 1672, kLobbyDoor},
+        {"right lift, second floor, up", 595, 1656, 596},
+        {"right lift, second floor, down", 595, 1672, 594},
+        {"right lift, third floor, up", 596, 1656, 597},
+        {"right lift, third floor, down", 596, 1672, 595},
+        {"right lift, penthouse, down", 597, 1552, 596},
+        {"left lift, first floor, up", 598, 592, 599},
+        {"left lift, second floor, up", 599, 600, 600},
+        {"left lift, second floor, down", 599, 616, 598},
+        {"left lift, third floor, up", 600, 600, 601},
+        {"left lift, third floor, down", 600, 616, 599},
+        {"left lift, penthouse, down", 601, 752, 600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enterLobby([] { inBusiness({0}, {0}); }, c.from);
+        auto& body = systems::player::state.body;
+        body.x = (c.heroX - body.w / 2) * 256;
+        systems::player::state.oldPos.x = body.x;
+        actors::door::targetDoorDest = 0;
+        ASSERT_TRUE(holdKeys(gameinput::gkUp, [] { return actors::door::targetDoorDest != 0; }, 400))
+            << "no door taken";
+        EXPECT_EQ(actors::door::targetDoorDest, static_cast<uint32_t>(c.to));
+        EXPECT_GE(framesUntil([] { return drune::scenes::deferredFn != actors::door::goToTargetDoorDest; }), 0);
+        settle();
+        const systems::levels::LevelPoint& p = systems::levels::levelPoints[c.to];
+        EXPECT_NEAR((body.x >> 8) + body.w / 2, p.x, 2) << "out at the level point";
+        EXPECT_EQ((body.y >> 8) + body.h, p.y + 16);
+    }
 }
 
 }  // namespace

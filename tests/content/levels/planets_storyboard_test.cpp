@@ -62,7 +62,7 @@ TEST(PlanetsStoryboard, TheOutpostsGarden) {
     walk({34,
           {{60, 300, kLeft}, {150, 160, kJump}, {500, 950, kLeft}, {530, 540, kJump}, {600, 610, kJump},
            {980, 1200, kRight}, {1040, 1050, kJump}},
-          {{340, "outpost_garden_jetpack"}, {770, "outpost_meadow_shards"}, {950, "outpost_meadow_door"},
+          {{340, "outpost_garden_jetpack"}, {560, "outpost_meadow_shards"}, {770, "outpost_meadow_door"},
            {1150, "outpost_meadow_tame_ensis"}}});
 }
 

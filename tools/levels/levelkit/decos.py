@@ -15,10 +15,11 @@ DECOS = {
     "table": (3, 1), "bulkhead": (4, 4), "bunk": (2, 1),
     "shopglass": (4, 3), "dancefloor": (4, 1), "face": (4, 4), "altar": (2, 2),
     "shrine": (2, 4), "shrine8": (3, 4), "lowgate": (2, 2), "lowgate8": (3, 2),
+    "cabinet": (2, 3), "liftup": (1, 2), "liftdown": (1, 2),
 }
 # Pictures drawn over the cells' own pictures (they show what happens to the
 # ground itself: a hole torn into it, an eye opening in the rock).
-FRONT_DECOS = {"hole", "eye", "hatch", "dancefloor", "face"}
+FRONT_DECOS = {"hole", "eye", "hatch", "dancefloor", "face", "cabinet"}
 # Natural pictures with rounded tops, which keep their light: no floor is round.
 ROUNDED_DECOS = {"tree", "bush", "rocks"}
 
@@ -592,3 +593,76 @@ class Decorations:
         for x in range(3, 13):
             img[h - 4 + (x % 3 == 0)][x] = ac[0]
 
+    def _deco_cabinet(self, img, w, h, frame):
+        """A game cabinet standing on the floor, drawn over the solid cells it
+        fills: its lit top is walkable, its sides stop a walk. A neon marquee,
+        a glowing screen with a game on it, the control deck with a stick and
+        two buttons, the coin door and the kick plate."""
+        st, dark, glow, paint = self.p["structure"], self.p["structdark"][0], self.p["glow"], self.p["accent2"]
+        for y in range(h):
+            for x in range(w):
+                side = x in (0, w - 1)
+                c = dark if side or y == h - 1 else (paint[1] if x == 1 else paint[0])
+                if y == 0:
+                    c = st[4]  # the top, lit like every floor
+                elif y in (1, 2) and not side:
+                    c = st[2]
+                elif 3 <= y <= 6 and 2 <= x < w - 2:
+                    c = paint[2] if y in (4, 5) else paint[1]  # the marquee
+                img[y][x] = c
+        # the screen in its dark bezel
+        for y in range(9, 25):
+            for x in range(4, w - 4):
+                bezel = y in (9, 24) or x in (4, w - 5)
+                img[y][x] = dark if bezel else glow[0]
+        for (x0, y0, bw, bh, c) in ((8, 12, 4, 2, 2), (14, 12, 4, 2, 2), (20, 12, 4, 2, 2),
+                                    (11, 15, 4, 2, 1), (17, 15, 4, 2, 1), (15, 21, 3, 2, 2)):
+            for y in range(y0, y0 + bh):
+                for x in range(x0, x0 + bw):
+                    img[y][x] = glow[c]
+        img[19][16] = glow[2]  # the player's shot
+        # the control deck, a little out from the front
+        for y in range(26, 31):
+            for x in range(1, w - 1):
+                img[y][x] = st[3] if y == 26 else (dark if y == 30 else st[2])
+        for y in range(27, 30):
+            img[y][8] = dark  # the stick
+        img[26][8] = paint[2]
+        for bx, c in ((19, glow[2]), (23, paint[2])):
+            img[28][bx] = c
+            img[28][bx + 1] = c
+        # the coin door
+        for y in range(35, 42):
+            for x in range(12, 20):
+                img[y][x] = dark if y in (35, 41) or x in (12, 19) else st[1]
+        img[38][15] = glow[1]
+        img[38][16] = glow[1]
+        # the kick plate
+        for y in range(h - 4, h - 1):
+            for x in range(1, w - 1):
+                img[y][x] = st[1]
+
+    def _lift_panel(self, img, up):
+        """A lift door's call panel beside it, 16 x 32: a plate with a lit
+        arrow, up or down."""
+        st, dark, lit = self.p["structure"], self.p["structdark"][0], self.p["glass"]
+        for y in range(5, 25):
+            for x in range(2, 14):
+                edge = x in (2, 13) or y in (5, 24)
+                img[y][x] = dark if edge else (st[3] if x == 3 or y == 6 else st[1])
+        for y in range(8, 22):
+            for x in range(4, 12):
+                img[y][x] = st[0]
+        head = (9, 10, 11, 12) if up else (20, 19, 18, 17)  # rows two, four, six and eight wide
+        for half, row in enumerate(head, start=1):
+            for x in range(8 - half, 8 + half):
+                img[row][x] = lit[2]
+        for y in (range(13, 20) if up else range(10, 17)):
+            for x in (7, 8):
+                img[y][x] = lit[1]
+
+    def _deco_liftup(self, img, w, h, frame):
+        self._lift_panel(img, True)
+
+    def _deco_liftdown(self, img, w, h, frame):
+        self._lift_panel(img, False)
