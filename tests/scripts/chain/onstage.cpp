@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kScreenW = 320, kScreenH = 180;
 constexpr uint16_t kBg0On = 0x0100;           // DISPCNT: the first background layer shown
+constexpr int32_t kHero = -1, kRecord = -2;  // the hero's slot (feet::painted); a speaker's record with no actor
 
 // The first screen row the dialogue box paints in each column of the
 // screen (kScreenH where it paints none): the dialogue overlay's layer (the
@@ -127,6 +128,11 @@ void Onstage::atLine(const std::string& line, int level, int frame) {
     bool shown = false;
     std::ostringstream unseen;
     auto look = [&](int32_t slot, const std::string& who) {
+        if (slot == kRecord) {
+            unseen << "; " << who << ": the level's record of it made no actor now (the camera at " << camera[0] << ","
+                   << camera[1] << ")";
+            return;
+        }
         const feet::Painted alone = feet::painted(session_, played_, *painter_, slot);
         const feet::Painted p = feet::shownInFrame(session_, played_, *painter_, slot, alone);
         unseen << "; " << who;
@@ -154,10 +160,10 @@ void Onstage::atLine(const std::string& line, int level, int frame) {
                << alone.bottom << ", nothing of its upper third (down to row " << head << ") above the box's top row over it, "
                << boxTop;
     };
-    if (level >= 0 && hero) look(-1, "the hero");
+    if (level >= 0 && hero) look(kHero, "the hero");
     for (int32_t i = 0; level >= 0 && i < n && !shown; ++i)
-        look(slots[i], std::string(kinds[i]) + " (body's centre " + std::to_string(bodies[i * 2]) + "," +
-                           std::to_string(bodies[i * 2 + 1]) + ")");
+        look(slots[i], std::string(kinds[i]) + (slots[i] == kRecord ? " (the record at " : " (body's centre ") +
+                           std::to_string(bodies[i * 2]) + "," + std::to_string(bodies[i * 2 + 1]) + ")");
     if (shown) {
         ++seen_;
         return;

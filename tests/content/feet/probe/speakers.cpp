@@ -9,9 +9,11 @@
 //   playedSpeakerActors(hero, slots, kinds, bodies, max)
 //                             the actors of the pool the speaker of the box's
 //                             line is (their slots, kinds and body centres in
-//                             pixels), how many; -1 when its name tag has no
-//                             row here; `hero` 1 when the speaker is the hero
-//                             as the player's system draws him
+//                             pixels), then the level's records of it that
+//                             have made no actor now (slot -2, where the
+//                             record stands); how many; -1 when its name tag
+//                             has no row here; `hero` 1 when the speaker is
+//                             the hero as the player's system draws him
 //   playedLine()              the text id of the line said last (-1: a text
 //                             of no id)
 //   playedNameTagRow(avatar, kinds)
@@ -51,6 +53,7 @@
 #include "systems/actors.h"
 #include "systems/overlay/dialogue.h"
 #include "systems/player.h"
+#include "systems/spawners.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -201,6 +204,18 @@ PROBE_EXPORT int32_t playedSpeakerActors(int32_t* hero, int32_t* slots, const ch
         kinds[n] = a->impl->getName();
         bodies[n * 2] = static_cast<int32_t>(a->body.x >> 8) + a->body.w / 2;
         bodies[n * 2 + 1] = static_cast<int32_t>(a->body.y >> 8) + a->body.h / 2;
+        ++n;
+    }
+    // The level's records of the speaker that have no actor now (the camera
+    // away from them): slot -2, and where the record stands.
+    namespace sp = systems::spawners;
+    for (int64_t i = 0; !played && i < sp::state.count && n < max; ++i) {
+        const sp::Spawner& r = sp::spawners[i];
+        if (r.actor || !r.spawnInfo || r.disabledCount > 0 || !holds(*row, r.impl)) continue;
+        slots[n] = -2;
+        kinds[n] = r.impl->getName();
+        bodies[n * 2] = static_cast<int32_t>(r.spawnInfo->x);
+        bodies[n * 2 + 1] = static_cast<int32_t>(r.spawnInfo->y);
         ++n;
     }
     return n;
