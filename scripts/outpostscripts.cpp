@@ -477,10 +477,17 @@ void OutpostEnterObservatory(Coro&) {
     steps::wait(40);
     steps::sayLines(kProfessor, 990, 992);
 
+    // Clunkee up in his workshop and the hero on the floor below are too far
+    // apart for one view over the dialogue box: the camera goes to each as
+    // he speaks.
     cam::lookAt(358, 912, 4, true);
     steps::wait(64);
     steps::say(kClunkee, 993);
+    cam::lookAt(426, 1040, 4, true);
+    steps::wait(40);
     steps::say(kDeduver, 994);
+    cam::lookAt(358, 912, 4, true);
+    steps::wait(40);
     steps::say(kClunkee, 995);
     if (Actor* p = prof.get()) p->body.x += px(55);
     cam::lookAt(412, 1040, 4, true);

@@ -1,6 +1,7 @@
 // The basement under the observatory: the jet trick, the button and the
 // creatures (stages 3 to 8), then the gates that borrow the hero's gear, the
 // altar exit and the four spare parts (stages 9 to 11).
+#include <algorithm>
 #include <cstdint>
 
 #include "actors/mech/trapdoor.h"
@@ -162,7 +163,12 @@ void OutpostBasementJet(Coro&) {
     if (stage() >= 4) return;
     stage() = 4;
     steps::lockInput();
-    cam::lookAt(1056, 496, 4, true);
+    // The ledge in view, and the professor who follows the hero with it,
+    // however far behind him he walks.
+    constexpr int32_t kLedgeX = 1056, kLedgeY = 496, kHalfScreen = 160, kMargin = 24;
+    int32_t x = kLedgeX;
+    if (const Actor* prof = firstAstronomer()) x = std::min(x, steps::centreOf(prof).x + kHalfScreen - kMargin);
+    cam::lookAt(x, kLedgeY, 4, true);
     steps::wait(40);
     steps::sayLines(kProfessor, 998, 999);
     steps::wait(15);

@@ -111,6 +111,16 @@ std::vector<uint8_t> Painter::tableOf(const hw::SharedHardwareBlock& block, cons
     return oam;
 }
 
+std::vector<uint8_t> Painter::tableWithout(const hw::SharedHardwareBlock& block, const std::vector<Entry>& entries) {
+    std::vector<uint8_t> oam(block.oam, block.oam + sizeof block.oam);
+    for (size_t i = 0; i < oam.size() / kEntrySize; ++i) {
+        uint32_t* words = reinterpret_cast<uint32_t*>(oam.data() + i * kEntrySize);
+        for (const Entry& e : entries)
+            if (words[0] == e.attr0 && words[1] == e.attr1 && words[2] == e.attr2) words[0] = kHidden;
+    }
+    return oam;
+}
+
 uint16_t Painter::showing(const hw::SharedHardwareBlock& block, uint16_t shown) {
     return static_cast<uint16_t>((block.reg16(hw::reg::DISPCNT) & kModeAndMapping) | shown);
 }

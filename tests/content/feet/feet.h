@@ -119,6 +119,9 @@ public:
     // The block's sprite table (its matrices with it), every entry hidden but
     // `entries`.
     static std::vector<uint8_t> tableOf(const hw::SharedHardwareBlock& block, const std::vector<Entry>& entries);
+    // The block's sprite table with `entries` hidden (every entry that holds
+    // the words of one of them).
+    static std::vector<uint8_t> tableWithout(const hw::SharedHardwareBlock& block, const std::vector<Entry>& entries);
     // The block's display control with only the layers `shown` (its bits 8..12) on.
     static uint16_t showing(const hw::SharedHardwareBlock& block, uint16_t shown);
 

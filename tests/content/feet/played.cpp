@@ -53,7 +53,8 @@ bool Played::bind(const char* modulePath) {
                      find(actors, "playedActors") && find(measuring, "playedMeasuring") && find(kind, "playedKind") &&
                      find(steady, "playedSteady") && find(serial, "playedSerial") &&
                      find(comingToRest, "playedComingToRest") && find(entity, "playedEntity") && find(rides, "playedRides") && find(hero, "playedHero") &&
-                     find(speaker, "playedSpeaker");
+                     find(speaker, "playedSpeaker") && find(speakerActors, "playedSpeakerActors") &&
+                     find(line, "playedLine") && find(nameTagRow, "playedNameTagRow") && find(plant, "playedPlant");
     dlclose(handle);
     return all;
 }
@@ -142,10 +143,14 @@ bool seeThrough(const Played& played, int32_t slot) {
     return shown > 0;
 }
 
-// Whether the feet are unseen on the screen: no pixel of their painted row
-// shows in the frame the runner drew as the actor's entries paint it alone
-// (something is drawn over them: a wall the level draws in front, the
-// dialogue box, another sprite; or the frame leaves the sprite out).
+// Whether the feet are unseen on the screen: no pixel of their painted row,
+// nor of the rows between them and the rows where feet meet their floor
+// (kHighest..kLowest, when a floor was found), shows in the frame the runner
+// drew as the actor's entries paint it alone (something is drawn over them
+// all: a wall the level draws in front, the dialogue box, another sprite; or
+// the frame leaves the sprite out). Feet sunk into a floor the level draws in
+// front of sprites are hidden by it, but the body over the floor's top is
+// not: they are seen where they are.
 bool feetUnseen(harness::Session& session, const Played& played, Painter& painter, int32_t slot, const Feet& f,
                 const int32_t camera[2]) {
     uint32_t words[kMaxWords];
@@ -158,12 +163,14 @@ bool feetUnseen(harness::Session& session, const Played& played, Painter& painte
     const harness::Picture dark = painter.picture(block, oam.data(), dispcnt, 0x0000, 0, kScreenRows - 1);
     const harness::Picture light = painter.picture(block, oam.data(), dispcnt, 0x7FFF, 0, kScreenRows - 1);
     const harness::Picture screen = session.picture();
-    const int y = f.row - camera[1];
-    if (y < 0 || y >= kScreenRows) return true;
-    for (int32_t x = std::max(f.left - camera[0], 0); x <= std::min(f.right - camera[0], kScreenColumns - 1); ++x) {
-        const size_t i = static_cast<size_t>(y) * kScreenColumns + static_cast<size_t>(x);
-        if (dark.pixels[i] == light.pixels[i] && dark.pixels[i] == screen.pixels[i]) return false;
-    }
+    if (f.row - camera[1] < 0 || f.row - camera[1] >= kScreenRows) return true;
+    const int32_t first = f.floorFound ? std::min(f.row, f.floor + kHighest) : f.row;
+    const int32_t last = f.floorFound ? std::max(f.row, f.floor + kLowest) : f.row;
+    for (int32_t y = std::max(first - camera[1], 0); y <= std::min(last - camera[1], kScreenRows - 1); ++y)
+        for (int32_t x = 0; x < kScreenColumns; ++x) {
+            const size_t i = static_cast<size_t>(y) * kScreenColumns + static_cast<size_t>(x);
+            if (dark.pixels[i] == light.pixels[i] && dark.pixels[i] == screen.pixels[i]) return false;
+        }
     return true;
 }
 
@@ -246,7 +253,7 @@ Footing footing(harness::Session& session, const Played& played, Painter& painte
     if (feetUnseen(session, played, painter, actor.slot, f, camera)) {
         out.measured = false;
         out.outOfView = true;
-        out.what = at(actor) + ": its feet not seen on the screen (something drawn over them)";
+        out.what = at(actor) + ": its feet, and the rows from them to its floor's top, not seen on the screen (something drawn over them)";
         return out;
     }
     if (actor.own) return out;
@@ -257,12 +264,42 @@ Footing footing(harness::Session& session, const Played& played, Painter& painte
     return out;
 }
 
-Painted painted(harness::Session& session, const Played& played, Painter& painter, int32_t slot) {
+namespace {
+
+std::vector<Entry> entriesOf(const Played& played, int32_t slot) {
     uint32_t words[kMaxWords];
     const int32_t n = slot < 0 ? played.hero(words, kMaxWords / 3) : played.probe.sprites(slot, words, kMaxWords / 3);
     std::vector<Entry> entries;
     for (int32_t i = 0; i < n; ++i) entries.push_back({words[i * 3], words[i * 3 + 1], words[i * 3 + 2]});
-    return painter.paint(session.block(), entries);
+    return entries;
+}
+
+}  // namespace
+
+Painted painted(harness::Session& session, const Played& played, Painter& painter, int32_t slot) {
+    return painter.paint(session.block(), entriesOf(played, slot));
+}
+
+Painted shownInFrame(harness::Session& session, const Played& played, Painter& painter, int32_t slot,
+                     const Painted& alone) {
+    Painted out = alone;
+    out.any = false;
+    if (!alone.any) return out;
+    const hw::SharedHardwareBlock& block = session.block();
+    const std::vector<uint8_t> without = Painter::tableWithout(block, entriesOf(played, slot));
+    const harness::Picture other = painter.picture(block, without.data(), block.reg16(hw::reg::DISPCNT),
+                                                   block.bgPalMem[0], alone.top, alone.bottom);
+    const harness::Picture screen = session.picture();
+    for (int y = alone.top; y <= alone.bottom; ++y)
+        for (int x = 0; x < alone.width; ++x) {
+            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(alone.width) + static_cast<size_t>(x);
+            out.opaque[i] = alone.opaque[i] && other.pixels[i] != screen.pixels[i];
+            if (!out.opaque[i]) continue;
+            if (!out.any) out.top = y;
+            out.any = true;
+            out.bottom = y;
+        }
+    return out;
 }
 
 }  // namespace feet

@@ -38,7 +38,11 @@ struct Played {
     int32_t (*entity)(int32_t) = nullptr;
     const char* (*rides)(int32_t) = nullptr;
     int32_t (*hero)(uint32_t*, int32_t) = nullptr;
-    bool (*speaker)(int32_t*, const char**, const char**, const char**, const char**) = nullptr;
+    bool (*speaker)(int32_t*, const char**) = nullptr;
+    int32_t (*speakerActors)(int32_t*, int32_t*, const char**, int32_t*, int32_t) = nullptr;
+    int32_t (*line)() = nullptr;
+    const char* (*nameTagRow)(int32_t, const char**) = nullptr;
+    void (*plant)(const char*, int32_t, int32_t) = nullptr;
     bool bind(const char* modulePath);
 };
 
@@ -88,5 +92,13 @@ Footing footing(harness::Session& session, const Played& played, Painter& painte
 // The pixels an actor's entries (or the hero's, slot -1) paint on the screen
 // now.
 Painted painted(harness::Session& session, const Played& played, Painter& painter, int32_t slot);
+
+// The pixels of the actor (or the hero, slot -1) that the frame the game drew
+// shows: those its entries paint where the frame differs from the same frame
+// drawn again without its entries (behind a layer drawn over it, under
+// another sprite, or not drawn at all, a pixel is not shown). `alone` is what
+// its entries paint by themselves.
+Painted shownInFrame(harness::Session& session, const Played& played, Painter& painter, int32_t slot,
+                     const Painted& alone);
 
 }  // namespace feet

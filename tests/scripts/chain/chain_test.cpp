@@ -23,6 +23,7 @@
 #include <regex>
 #include <set>
 
+#include "systems/overlay/dialogue.h"
 #include "tests/scripts/chain/chain.h"
 #include "tests/scripts/chain/chapters.h"
 #include "tests/scripts/chain/onstage.h"
@@ -61,6 +62,8 @@ TEST_P(Play, Chapter) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::cout << "[ chapter  ] " << c.name << ": " << player.frames() << " frames in " << seconds << " s\n";
     std::cout << "[ onstage  ] " << c.name << ": " << player.onstage().summary() << "\n";
+    const std::string unneeded = player.onstage().unneeded(c.name);
+    EXPECT_TRUE(unneeded.empty()) << c.name << ": unseen lines named that excused no line:" << unneeded;
     if (HasFailure()) return;
     // The next chapter starts from the save file as the game left it.
     std::ofstream(chain::savePath(c.name), std::ios::binary) << player.saveFile();
@@ -171,31 +174,87 @@ TEST(DavoPit, ABigHeroJumpingInIsChompedNotSwallowed) {
 // the laboratory's hall once the council was spied on, Rudodir walks into the
 // hall, and the goons the script puts at the window, the line after them and
 // the script's end are looked at as in every chapter (onstage.h).
-TEST(Laboratory, TheGoonsAtTheWindowStandOnTheFloor) {
+constexpr const char* kLaboratory = "the laboratory";
+
+std::string laboratorySave() {
     constexpr uint8_t kCouncilSpied = 1u << 5, kSentOn = 1u << 6;  // modeFlags
     constexpr uint16_t kIntoTheLaboratory = 12;                     // the level point
-    constexpr int kTheHall = 1296;                                  // the trigger into the laboratory's hall
-    const std::string save = chain::makeSave(
-        chain::folder() + "/laboratory.sav", "the laboratory", [&](void* module, savedata::SaveRecord& r) {
-            auto* mission = reinterpret_cast<void (*)()>(test::findModuleSymbol(module, "_ZN8savedata21prepCropetMissionSaveEv"));
-            if (!mission) return false;
-            mission();
-            r.modeFlags = static_cast<uint8_t>(r.modeFlags | kCouncilSpied | kSentOn);
-            r.savePoint = kIntoTheLaboratory;
-            return true;
-        });
-    ASSERT_FALSE(save.empty());
-    chain::Player player(save);
-    player.onstage().leg("the laboratory", "the goons at the window");
+    return chain::makeSave(chain::folder() + "/laboratory.sav", kLaboratory, [&](void* module, savedata::SaveRecord& r) {
+        auto* mission = reinterpret_cast<void (*)()>(test::findModuleSymbol(module, "_ZN8savedata21prepCropetMissionSaveEv"));
+        if (!mission) return false;
+        mission();
+        r.modeFlags = static_cast<uint8_t>(r.modeFlags | kCouncilSpied | kSentOn);
+        r.savePoint = kIntoTheLaboratory;
+        return true;
+    });
+}
+
+// Right, into the hall, until its script runs; then as long as it does.
+void intoTheLaboratory(chain::Player& player) {
+    constexpr int kTheHall = 1296;  // the trigger into the laboratory's hall
+    player.onstage().leg(kLaboratory, "the goons at the window");
     ASSERT_TRUE(player.play({chain::Do::carryOn})) << player.seen().text();
-    // Right, into the hall, until its script runs; then as long as it does.
     ASSERT_TRUE(player.until(600, [](const chain::Seen&) -> chain::Keys { return chain::kRight; },
                              [](const chain::Seen& s) { return s.has(chain::Seen::bScript); }))
         << player.seen().text();
     ASSERT_GE(player.seen().x, kTheHall - 32) << player.seen().text();
     ASSERT_TRUE(player.play({chain::Do::settle})) << player.seen().text();
-    std::cout << "[ onstage  ] the laboratory: " << player.onstage().summary() << "\n";
-    EXPECT_GE(player.onstage().rested(), 3) << "the three goons at the window were not seen come to rest";
+}
+
+TEST(Laboratory, TheGoonsAtTheWindowStandOnTheFloor) {
+    const std::string save = laboratorySave();
+    ASSERT_FALSE(save.empty());
+    chain::Player player(save);
+    intoTheLaboratory(player);
+    std::cout << "[ onstage  ] " << kLaboratory << ": " << player.onstage().summary() << "\n";
+    EXPECT_GE(player.onstage().measured("Goon"), 3) << "the three goons at the window were not measured on their floor";
+    const std::string unneeded = player.onstage().unneeded(kLaboratory);
+    EXPECT_TRUE(unneeded.empty()) << "unseen lines named that excused no line:" << unneeded;
+}
+
+// The look at the feet as the story plays sees the goons at the window
+// planted: drawn sunk into the floor, whether they stay, or go a few frames
+// after they come to rest in view (judged on the frames they had; the first
+// of them goes before the camera shows its feet, so only two are judged).
+TEST(Laboratory, TheLookAtTheFeetSeesPlantedGoons) {
+    const std::string save = laboratorySave();
+    ASSERT_FALSE(save.empty());
+    struct Case {
+        const char* what;
+        int sink, leaveAfter;
+        const char* seen;  // in a failure that names a Goon
+        int goons;         // so failed
+    };
+    const Case cases[] = {
+        {"sunk 3 px", 3, 0, "in the floor; so still after 48 frames", 3},
+        {"sunk 3 px, gone once drawn at rest for 12 frames", 3, 12, "frames it had before it went (gone from the screen)", 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        testing::TestPartResultArray failures;
+        {
+            testing::ScopedFakeTestPartResultReporter reporter(
+                testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            chain::Player player(save);
+            player.onstage().plant("Goon", k.sink, k.leaveAfter);
+            intoTheLaboratory(player);
+        }
+        int seen = 0;
+        for (int i = 0; i < failures.size(); ++i) {
+            const std::string m = failures.GetTestPartResult(i).message();
+            std::cout << "[ planted  ] " << k.what << ": " << m.substr(m.find('\n') + 1) << "\n";
+            seen += m.find("Goon") != std::string::npos && m.find(k.seen) != std::string::npos;
+        }
+        EXPECT_EQ(seen, k.goons) << "the planted goons, each seen";
+    }
+}
+
+// The speakers' table (tests/content/feet/probe/speakers.cpp) has a row for
+// the name tag of every speaker of the dialogue box's avatar table: the look
+// at a line never guesses who its speaker is.
+TEST(Speakers, EveryNameTagOfTheAvatarTableHasARow) {
+    chain::Player player("");
+    EXPECT_EQ(player.onstage().untabled(systems::overlay::dialogue::kSpeakerCount), "") << "the speakers without a row";
 }
 
 // The switches (chain.h): the chain's sources read no environment variable

@@ -3,15 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <span>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "tests/harness/harness.h"
 #include "tests/harness/picture.h"
+#include "tests/scripts/chain/unseen.h"
 
 namespace chain {
 
@@ -19,6 +21,7 @@ namespace {
 
 constexpr int kScreenW = 320, kScreenH = 180;
 constexpr uint16_t kBg0On = 0x0100;           // DISPCNT: the first background layer shown
+constexpr int32_t kHero = -1, kRecord = -2;  // the hero's slot (feet::painted); a speaker's record with no actor
 
 // The first screen row the dialogue box paints in each column of the
 // screen (kScreenH where it paints none): the dialogue overlay's layer (the
@@ -35,40 +38,6 @@ std::vector<int> boxTops(const hw::SharedHardwareBlock& block, feet::Painter& pa
                 break;
             }
     return tops;
-}
-
-// The character a name tag's text names: "txtFrJeekoShortName" Jeeko,
-// "txtInfoPointName" InfoPoint, "txtFrWhippyAndMax" WhippyAndMax.
-std::string namedBy(std::string tag) {
-    auto cut = [&tag](const char* prefix) {
-        const size_t n = std::strlen(prefix);
-        if (tag.size() > n && tag.compare(0, n, prefix) == 0 && std::isupper(static_cast<unsigned char>(tag[n]))) tag.erase(0, n);
-    };
-    if (tag.rfind("txt", 0) == 0) tag.erase(0, 3);
-    cut("Fr");
-    for (const char* suffix : {"ShortName", "Name"})
-        if (const size_t at = tag.find(suffix); at != std::string::npos && at > 0) {
-            tag.erase(at);
-            break;
-        }
-    return tag;
-}
-
-bool sameLetters(const std::string& a, const std::string& b, size_t n) {
-    if (a.size() < n || b.size() < n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
-
-// The kind is the character named: the same name (letter case aside), or
-// one of them the other's first word ("Whippy" of "WhippyAndMax", "Council"
-// of "CouncilMember").
-bool kindOf(const std::string& kind, const std::string& name) {
-    if (kind.size() == name.size()) return sameLetters(kind, name, kind.size());
-    const std::string& shorter = kind.size() < name.size() ? kind : name;
-    const std::string& longer = kind.size() < name.size() ? name : kind;
-    return sameLetters(shorter, longer, shorter.size()) && std::isupper(static_cast<unsigned char>(longer[shorter.size()]));
 }
 
 std::string quoted(const std::string& line) {
@@ -88,7 +57,18 @@ Onstage::Onstage(harness::Session& session, const char* pictures)
     if (pictures_) std::filesystem::create_directories(pictures_);
 }
 
-Onstage::~Onstage() = default;
+// Those still looked at again when the play ends are judged on the frames
+// they had.
+Onstage::~Onstage() {
+    for (const Pending& p : pending_)
+        if (!excuseGone(p))
+            fail(p.moment + ": " + p.first + "; so in each of the " + std::to_string(p.frames) +
+             " frames it had before the play ended");
+}
+
+void Onstage::plant(const char* kind, int sink, int leaveAfter) {
+    if (bound_) played_.plant(kind, sink, leaveAfter);
+}
 
 void Onstage::leg(const char* chapter, const char* leg) {
     chapter_ = chapter;
@@ -97,10 +77,27 @@ void Onstage::leg(const char* chapter, const char* leg) {
 
 std::string Onstage::at(int frame) const { return std::string(chapter_) + ", " + leg_ + ", frame " + std::to_string(frame); }
 
+bool Onstage::excuseGone(const Pending& p) {
+    const std::span<const GoneEarly> names = goneEarly();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (chapter_ == std::string_view(names[i].chapter) && p.kind == names[i].kind) {
+            ++goneExcused_[i];
+            return true;
+        }
+    return false;
+}
+
+void Onstage::keepPicture() {
+    if (!pictures_) return;
+    std::string chapter = chapter_;
+    std::replace(chapter.begin(), chapter.end(), ' ', '_');
+    harness::writePng(std::string(pictures_) + "/onstage-" + chapter + "-" + std::to_string(++failures_) + ".png",
+                      session_.picture());
+}
+
 void Onstage::fail(const std::string& message) {
     ADD_FAILURE() << message;
-    if (pictures_)
-        harness::writePng(std::string(pictures_) + "/onstage-" + std::to_string(++failures_) + ".png", session_.picture());
+    keepPicture();
 }
 
 void Onstage::atLine(const std::string& line, int level, int frame) {
@@ -108,56 +105,82 @@ void Onstage::atLine(const std::string& line, int level, int frame) {
     const std::string where = at(frame);
     ++lines_;
     int32_t avatar = 0;
-    const char *tag = nullptr, *heroTag = nullptr, *heroAs = nullptr, *heroActor = nullptr;
-    const bool up = played_.speaker(&avatar, &tag, &heroTag, &heroAs, &heroActor);
+    const char* tag = nullptr;
+    const bool up = played_.speaker(&avatar, &tag);
+    const int32_t id = played_.line();
+    const std::string said = std::string(tag ? tag : "?") + " (speaker " + std::to_string(avatar) + ") says line " +
+                             std::to_string(id) + " " + quoted(line);
+    constexpr int kMaxSpeakers = 16;
+    int32_t hero = 0, slots[kMaxSpeakers], bodies[kMaxSpeakers * 2];
+    const char* kinds[kMaxSpeakers];
+    const int32_t n = played_.speakerActors(&hero, slots, kinds, bodies, kMaxSpeakers);
+    const std::vector<feet::OnScreen> actors = level >= 0 ? feet::onScreen(played_, level, places_) : std::vector<feet::OnScreen>{};
+    if (level >= 0) feetOf(actors, actors, where + ", at the line " + quoted(line), false);
+    if (n < 0) {
+        fail(where + ": " + said + ": its name tag names no one in the speakers' table (tests/content/feet/probe/speakers.cpp)");
+        return;
+    }
     const std::vector<int> tops = up ? boxTops(session_.block(), *painter_) : std::vector<int>(kScreenW, kScreenH);
-    const std::string name = namedBy(tag ? tag : "");
-    // The player's own character: the hero, or the one he plays instead
-    // (drawn by an actor of its own).
-    const bool hero = heroAs ? kindOf(heroAs, name) : tag && heroTag && std::strcmp(tag, heroTag) == 0;
-    const std::vector<feet::OnScreen> actors = feet::onScreen(played_, level, places_);
-    // The speaker's pictures on screen, and whether one shows its head above the box.
-    int seen = 0;
+    int32_t camera[2];
+    played_.probe.camera(camera);
+    // Whether one of the speaker's actors is seen above the box, and what
+    // the frame shows of each when none is.
     bool shown = false;
-    std::ostringstream hidden;
+    std::ostringstream unseen;
     auto look = [&](int32_t slot, const std::string& who) {
-        const feet::Painted p = feet::painted(session_, played_, *painter_, slot);
-        if (!p.any) return;
-        ++seen;
-        // The box's top row over the columns it is drawn in.
-        int boxTop = kScreenH;
-        for (int x = 0; x < kScreenW; ++x)
-            for (int y = p.top; y <= p.bottom; ++y)
-                if (p.at(x, y)) {
-                    boxTop = std::min(boxTop, tops[static_cast<size_t>(x)]);
-                    break;
-                }
-        const int head = p.top + (p.bottom - p.top) / 3;
-        if (head < boxTop) {
-            shown = true;
+        if (slot == kRecord) {
+            unseen << "; " << who << ": the level's record of it made no actor now (the camera at " << camera[0] << ","
+                   << camera[1] << ")";
             return;
         }
-        hidden << (hidden.tellp() > 0 ? "; " : "") << who << ": drawn on the screen's rows " << p.top << ".." << p.bottom
-               << ", the upper third of it down to row " << head << ", not above the box's top row over it, " << boxTop;
+        const feet::Painted alone = feet::painted(session_, played_, *painter_, slot);
+        const feet::Painted p = feet::shownInFrame(session_, played_, *painter_, slot, alone);
+        unseen << "; " << who;
+        if (!alone.any) {
+            unseen << ": nothing of it drawn (the camera at " << camera[0] << "," << camera[1] << ")";
+            return;
+        }
+        if (!p.any) {
+            unseen << ": its sprites, on the screen's rows " << alone.top << ".." << alone.bottom
+                   << ", not seen in the frame (drawn over, or behind the level)";
+            return;
+        }
+        const int head = alone.top + (alone.bottom - alone.top) / 3;
+        int boxTop = kScreenH;
+        for (int y = p.top; y <= std::min(head, p.bottom); ++y)
+            for (int x = 0; x < kScreenW; ++x) {
+                if (!p.at(x, y)) continue;
+                if (y < tops[static_cast<size_t>(x)]) {
+                    shown = true;
+                    return;
+                }
+                boxTop = std::min(boxTop, tops[static_cast<size_t>(x)]);
+            }
+        unseen << ": seen on the screen's rows " << p.top << ".." << p.bottom << " of " << alone.top << ".."
+               << alone.bottom << ", nothing of its upper third (down to row " << head << ") above the box's top row over it, "
+               << boxTop;
     };
-    if (level >= 0 && hero) look(-1, "the hero");
-    if (level >= 0 && hero && heroActor)
-        for (const feet::OnScreen& a : actors)
-            if (a.kind == heroActor) look(a.slot, a.kind);
-    if (level >= 0 && !hero)
-        for (const feet::OnScreen& a : actors)
-            if (kindOf(a.kind, name)) look(a.slot, a.kind);
-    if (seen == 0) {
-        ++voices_;
-        std::cout << "[ voice    ] " << where << ": " << name << " (speaker " << avatar << ") says " << quoted(line)
-                  << (level < 0 ? ", outside a level" : "") << ": not an actor in view\n";
-    } else {
-        ++spoken_;
-        if (!shown)
-            fail(where + ": " + name + " (speaker " + std::to_string(avatar) + ") says " + quoted(line) +
-                 " hidden by the dialogue box: " + hidden.str());
+    if (level >= 0 && hero) look(kHero, "the hero");
+    for (int32_t i = 0; level >= 0 && i < n && !shown; ++i)
+        look(slots[i], std::string(kinds[i]) + (slots[i] == kRecord ? " (the record at " : " (body's centre ") +
+                           std::to_string(bodies[i * 2]) + "," + std::to_string(bodies[i * 2 + 1]) + ")");
+    if (shown) {
+        ++seen_;
+        return;
     }
-    if (level >= 0) feetOf(actors, actors, where + ", at the line " + quoted(line), false);
+    const bool voice = level < 0 || (!hero && n == 0);
+    const std::span<const Unseen> names = unseenLines();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (chapter_ == std::string_view(names[i].chapter) && tag && std::strcmp(names[i].tag, tag) == 0 &&
+            names[i].line == id) {
+            ++excused_[i];
+            return;
+        }
+    if (voice)
+        fail(where + ": " + said + (level < 0 ? ", outside a level" : "") +
+             ": no actor of the level is its speaker, and no unseen line names it a voice (tests/scripts/chain/unseen.cpp)");
+    else
+        fail(where + ": " + said + ", its speaker not seen above the dialogue box" + unseen.str());
 }
 
 void Onstage::atScriptEnd(int level, int frame) {
@@ -176,16 +199,17 @@ void Onstage::feetOf(const std::vector<feet::OnScreen>& these, const std::vector
         if (!f.measured) {
             // One that came to rest out of view is measured once it is in view.
             if (resting && f.outOfView) {
-                awaiting_.push_back({a.serial, moment, 0});
+                awaiting_.push_back({a.slot, a.serial, a.kind, moment, 0});
                 continue;
             }
-            ++unmeasured_[f.what.substr(f.what.find(": ") + 2)];
+            ++unmeasured_[a.kind + ": " + f.what.substr(f.what.find("): ") + 3)];
             continue;
         }
-        ++measured_;
+        ++measures_;
+        measured_[a.kind].insert(a.serial);
         const bool looking =
             std::any_of(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.serial == a.serial; });
-        if (!f.holds && !looking && !failed_.count(a.serial)) pending_.push_back({a.serial, moment, f.what});
+        if (!f.holds && !looking && !failed_.count(a.serial)) pending_.push_back({a.serial, a.kind, moment, f.what});
     }
 }
 
@@ -199,13 +223,23 @@ void Onstage::afterFrame(int level, int frame) {
     // Those that came to rest out of view, while they stay at rest.
     for (auto w = awaiting_.begin(); w != awaiting_.end();) {
         const auto a = std::find_if(actors.begin(), actors.end(), [&](const feet::OnScreen& o) { return o.serial == w->serial; });
-        const bool atRest = a != actors.end() && played_.steady(a->slot) >= feet::kSteadyFrames;
-        const feet::Footing f = atRest ? feet::footing(session_, played_, *painter_, *a, actors) : feet::Footing{};
-        if (atRest && f.outOfView && ++w->frames < kAwaitFrames) {
+        // Still there and at rest, drawn on the screen or not.
+        const bool there = played_.serial(w->slot) == w->serial;
+        const bool atRest = there && played_.steady(w->slot) >= feet::kSteadyFrames;
+        const bool drawn = atRest && a != actors.end();
+        const feet::Footing f = drawn ? feet::footing(session_, played_, *painter_, *a, actors) : feet::Footing{};
+        if (atRest && (!drawn || f.outOfView) && ++w->frames < kAwaitFrames) {
             ++w;
             continue;
         }
-        if (f.measured) feetOf({*a}, actors, w->moment + " (measured " + std::to_string(w->frames) + " frames on, in view)", false);
+        if (f.measured)
+            feetOf({*a}, actors, w->moment + " (measured " + std::to_string(w->frames) + " frames on, in view)", false);
+        else
+            ++unmeasured_[w->kind + ": came to rest out of view, and " +
+                          (!there            ? "went before it was in view"
+                           : !atRest         ? "moved on before it was in view"
+                           : !drawn || f.outOfView ? "stayed out of view " + std::to_string(kAwaitFrames) + " frames"
+                                             : f.what.substr(f.what.find("): ") + 3))];
         w = awaiting_.erase(w);
     }
     for (auto p = pending_.begin(); p != pending_.end();) {
@@ -221,25 +255,72 @@ void Onstage::afterFrame(int level, int frame) {
             ++p;
             continue;
         }
-        if (!f.measured) {
-            // Gone, or on its way by its own motion, before its frames were done: not judged.
-            ++unmeasured_["gone from the screen or moved up or down before its feet met its floor"];
-        } else {
-            failed_.insert(p->serial);
-            fail(p->moment + ": " + p->first + "; so still after " + std::to_string(p->frames) + " frames");
+        // Gone, or on its way by its own motion, before its frames were done:
+        // judged on the frames it had, unless named.
+        failed_.insert(p->serial);
+        if (!f.measured && excuseGone(*p)) {
+            p = pending_.erase(p);
+            continue;
         }
+        if (f.measured)
+            fail(p->moment + ": " + p->first + "; so still after " + std::to_string(p->frames) + " frames");
+        else
+            fail(p->moment + ": " + p->first + "; so in each of the " + std::to_string(p->frames) +
+                 " frames it had before it went (" +
+                 (a == actors.end() ? std::string("gone from the screen") : f.what.substr(f.what.find("): ") + 3)) + ")");
         p = pending_.erase(p);
     }
 }
 
 std::string Onstage::summary() const {
     std::ostringstream o;
-    o << lines_ << " lines looked at: " << spoken_ << " said by a character in view, " << voices_
-      << " by a speaker not in view; " << ends_ << " scripts' ends; " << rested_
-      << " rests of actors a script made; " << measured_ << " characters measured on their floors (" << again_
-      << " looks again)";
+    int excused = 0, measured = 0;
+    for (const auto& [i, n] : excused_) excused += n;
+    for (const auto& [kind, ones] : measured_) measured += static_cast<int>(ones.size());
+    o << lines_ << " lines judged: " << seen_ << " with their speaker seen above the box, " << excused
+      << " excused by name";
+    const std::span<const Unseen> names = unseenLines();
+    for (const auto& [i, n] : excused_)
+        o << (i == excused_.begin()->first ? " (" : "; ") << names[i].tag << " line " << names[i].line << ": " << n;
+    if (!excused_.empty()) o << ")";
+    const std::span<const GoneEarly> gone = goneEarly();
+    for (const auto& [i, n] : goneExcused_)
+        o << "; " << n << " gone early, not judged: " << gone[i].kind << " (\"" << gone[i].why << "\")";
+    o << "; " << ends_ << " scripts' ends; " << rested_ << " rests of actors a script made; " << measured
+      << " characters measured on their floors (" << measures_ << " looks, " << again_ << " looks again)";
     for (const auto& [why, n] : unmeasured_) o << "; " << n << " not measured: " << why;
+    for (const Awaiting& w : awaiting_) o << "; 1 not measured yet: " << w.kind << ": came to rest out of view, still out of view";
+    for (const Pending& p : pending_) o << "; 1 looked at again yet: " << p.kind << ", its feet off its floor so far";
     return o.str();
+}
+
+std::string Onstage::untabled(int count) const {
+    std::string out;
+    for (int32_t avatar = 0; bound_ && avatar < count; ++avatar) {
+        const char* kinds = nullptr;
+        if (!played_.nameTagRow(avatar, &kinds)) out += " " + std::to_string(avatar);
+    }
+    return bound_ ? out : "the played probe is not bound";
+}
+
+int Onstage::measured(const std::string& kind) const {
+    const auto k = measured_.find(kind);
+    return k == measured_.end() ? 0 : static_cast<int>(k->second.size());
+}
+
+std::string Onstage::unneeded(const std::string& chapter) const {
+    std::string out;
+    const std::span<const Unseen> names = unseenLines();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (chapter == names[i].chapter && !excused_.count(i))
+            out += std::string("\n  ") + names[i].tag + " line " + std::to_string(names[i].line) + " (\"" + names[i].why +
+                   "\"): its speaker was seen, or the line never said";
+    const std::span<const GoneEarly> gone = goneEarly();
+    for (size_t i = 0; i < gone.size(); ++i)
+        if (chapter == gone[i].chapter && !goneExcused_.count(i))
+            out += std::string("\n  ") + gone[i].kind + " gone early (\"" + gone[i].why +
+                   "\"): none went before its feet met its floor";
+    return out;
 }
 
 }  // namespace chain

@@ -3,16 +3,18 @@
 // for its confirm), at the end of every script, and whenever an actor a
 // script made (no level record did) comes to rest.
 //
-// At a line, its speaker is the one the dialogue box's portrait shows: its
-// name tag's text names the character (txtFr<Name>ShortName), and the
-// character is the hero when the tag is the hero's (or the one the player
-// plays instead, drawn by an actor of its own), else any actor on screen
-// whose kind is that name. One of them must show its head above the box: the
-// upper third of its drawn picture above the box's top row over its columns,
-// the box being what the dialogue layer paints as the game set it up in that
-// frame. A line whose speaker is no actor in view (a radio, an intercom, a
-// voice, a name no kind has) is said so in the output, line by line, and not
-// looked at further.
+// At a line, its speaker is the one the dialogue box's portrait shows: the
+// speakers' table (tests/content/feet/probe/speakers.cpp) says which actors
+// of the level its name tag names, or that it names the hero. One of them
+// must be seen above the box in the frame the game drew: of the pixels its
+// entries paint, those where the frame differs from the same frame drawn
+// again without them are the ones the frame shows (a character behind a
+// layer, or out of view, shows none), and some of them must lie in the upper
+// third of its picture and above the box's top row over their column, the
+// box being what the dialogue layer paints as the game set it up in that
+// frame. A line whose speaker is no actor of the level (a voice) or is not
+// seen passes only when the table of unseen lines (unseen.h) names it, with
+// why; each name there must excuse a line in its chapter's run.
 //
 // At those moments each character on screen that stands (its body has kept
 // its height for feet::kSteadyFrames frames) is measured on its floor by the
@@ -22,7 +24,11 @@
 // the lowest its feet come in its frames, a character whose feet do not meet
 // its floor at the moment is looked at again after each frame that follows,
 // until they do; it fails when they have not after feet::kMeasureFrames
-// frames (one that moves up or down or goes first is counted unmeasured).
+// frames, or when it goes (out of view, or on its way up or down) before
+// then, judged on the frames it had, unless the table of those gone early
+// (unseen.h) names it, with why; each name there must excuse one in its
+// chapter's run. Every character not measured is counted by its kind and
+// why.
 #pragma once
 
 #include <map>
@@ -47,6 +53,10 @@ public:
     Onstage(harness::Session& session, const char* pictures);
     ~Onstage();
 
+    // A test's plant from now on (played_probe.h's playedPlant): every
+    // actor of the kind drawn `sink` pixels lower than it draws itself, and
+    // gone once at rest for `leaveAfter` frames (0: it stays).
+    void plant(const char* kind, int sink, int leaveAfter);
     // The chapter and the leg played from now on, named with the frame in
     // a failure.
     void leg(const char* chapter, const char* leg);
@@ -63,18 +73,27 @@ public:
     std::string summary() const;
     // How many characters a script made were seen come to rest.
     int rested() const { return rested_; }
+    // The speakers of the dialogue box (0..count-1) whose name tags the
+    // speakers' table has no row for, each with its tag; empty when all do.
+    std::string untabled(int count) const;
+    // How many characters of the kind were measured on their floors (each
+    // once, however often).
+    int measured(const std::string& kind) const;
+    // The unseen lines and those gone early named for the chapter that
+    // excused none in this run, one per line of the text.
+    std::string unneeded(const std::string& chapter) const;
 
 private:
     // A character whose feet did not meet its floor at a moment.
     struct Pending {
         int32_t serial;  // the character's (feet::OnScreen)
-        std::string moment, first;
+        std::string kind, moment, first;
         int frames = 0;
     };
     // A character that came to rest out of view, measured once in view.
     struct Awaiting {
-        int32_t serial;
-        std::string moment;
+        int32_t slot, serial;
+        std::string kind, moment;
         int frames = 0;
     };
     static constexpr int kAwaitFrames = 600;  // it stays at rest out of view longer: not measured
@@ -83,6 +102,10 @@ private:
     void feetOf(const std::vector<feet::OnScreen>& these, const std::vector<feet::OnScreen>& onScreen,
                 const std::string& moment, bool resting);
     void fail(const std::string& message);
+    // Whether the table of those gone early names the character (counted).
+    bool excuseGone(const Pending& p);
+    // The screen, as onstage-<chapter>-<n>.png in the folder `pictures`.
+    void keepPicture();
     std::string at(int frame) const;
 
     harness::Session& session_;
@@ -96,8 +119,12 @@ private:
     std::vector<Pending> pending_;
     std::vector<Awaiting> awaiting_;
     std::set<int32_t> failed_;  // each character's feet fail once
-    int lines_ = 0, spoken_ = 0, voices_ = 0, ends_ = 0, rested_ = 0, measured_ = 0, again_ = 0, failures_ = 0;
-    std::map<std::string, int> unmeasured_;  // why a character was not measured, and how often
+    int lines_ = 0, seen_ = 0, ends_ = 0, rested_ = 0, again_ = 0, failures_ = 0;
+    int measures_ = 0;                                 // looks at a character's feet on its floor
+    std::map<std::string, std::set<int32_t>> measured_;  // the characters measured, by kind
+    std::map<std::string, int> unmeasured_;  // "<kind>: <why>" a character was not measured, and how often
+    std::map<size_t, int> excused_;          // lines each unseen line's name excused (by its index)
+    std::map<size_t, int> goneExcused_;      // characters each gone-early name excused (by its index)
 };
 
 }  // namespace chain

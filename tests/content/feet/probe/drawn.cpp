@@ -1,6 +1,7 @@
 #include "tests/content/feet/probe/drawn.h"
 
 #include <climits>
+#include <cstring>
 #include <optional>
 
 #include "drune/objs.h"
@@ -19,6 +20,14 @@ using drune::systems::SystemProcs;
 
 bool gEveryActor = false;
 int32_t gSerial = 0;
+const char* gSunkKind = nullptr;
+int32_t gSunk = 0;
+
+// A test's plant: the entry moved down by gSunk pixels.
+void sink(OBJ_ATTR& e) {
+    const auto y = static_cast<int16_t>(e.attr0 >> 16);
+    e.attr0 = (e.attr0 & 0xFFFFu) | static_cast<uint32_t>(static_cast<uint16_t>(y + gSunk)) << 16;
+}
 
 void keep(Drawn& d, const OBJ_ATTR& e) {
     if (d.count >= kMaxEntries) return;
@@ -44,7 +53,11 @@ void recordingDraw(System*) {
         if (!d && gEveryActor) d = &drawn[keepDrawing(a)];
         if (!d) continue;
         d->count = 0;
-        const OBJ_ATTR* oam = korri::kit::oamMem();
+        OBJ_ATTR* oam = korri::kit::oamMem();
+        if (gSunkKind && a->impl->getName() && std::strcmp(a->impl->getName(), gSunkKind) == 0) {
+            for (int64_t i = before - 1; i >= drune::objs::objNum && i >= 0; --i) sink(oam[i]);
+            for (int64_t i = queued; i < dd::delayedObjs.count && i < dd::kQueueSize; ++i) sink(dd::delayedObjs.entries[i]);
+        }
         for (int64_t i = before - 1; i >= drune::objs::objNum && i >= 0; --i) keep(*d, oam[i]);
         for (int64_t i = queued; i < dd::delayedObjs.count && i < dd::kQueueSize; ++i) keep(*d, dd::delayedObjs.entries[i]);
         const auto y = static_cast<int32_t>(a->body.y >> 8);
@@ -91,6 +104,11 @@ bool keptBody(int32_t slot, int32_t* out) {
     out[2] = a->body.w;
     out[3] = a->body.h;
     return true;
+}
+
+void sinkDrawing(const char* kind, int32_t pixels) {
+    gSunkKind = kind;
+    gSunk = pixels;
 }
 
 void forgetDrawing() {

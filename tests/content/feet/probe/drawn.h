@@ -40,6 +40,10 @@ int32_t keptSprites(int32_t slot, uint32_t* words, int32_t max);
 bool keptBody(int32_t slot, int32_t* out);
 // Forgets every actor's entries.
 void forgetDrawing();
+// A test's plant: from now on every actor whose kind is named `kind` (nil:
+// none) draws its entries `pixels` lower in the sprite table than it wrote
+// them, so that the frame shows it so (and its kept entries with it).
+void sinkDrawing(const char* kind, int32_t pixels);
 
 // The actor system's draw keeps the entries of the actors kept (every actor
 // drawn, with `everyActor`), those it takes from the sprite table and those it

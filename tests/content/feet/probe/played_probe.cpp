@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "actors/npcs/movers.h"
-#include "actors/playerrudodir.h"
 #include "actors/npcs/rudodir.h"
 #include "actors/npcs/vorore.h"
 #include "drune/objs.h"
@@ -12,7 +12,6 @@
 #include "drune/translations/translations.h"
 #include "korri/kit/oam.h"
 #include "main.h"
-#include "scripts/steps.h"
 #include "systems/actors.h"
 #include "systems/leveldata.h"
 #include "systems/overlay/dialogue.h"
@@ -53,10 +52,29 @@ std::optional<SystemProcs> gHeroProcs;
 
 ac::Actor* actorAt(int32_t slot) { return feetprobe::keptAt(slot); }
 
+// A test's plant (playedPlant): the kind, and the frames its characters
+// are drawn at rest before they go (0: they stay), counted by slot.
+std::string gPlanted;
+int32_t gLeaveAfter = 0;
+int32_t gShownAtRest[ac::kActorCount] = {};
+constexpr int32_t kAtRest = 8;  // frames of kept height the test takes for at rest (feet::kSteadyFrames)
+
 }  // namespace
 
 void feetprobe::recordPlayedDraws() {
     recordDraws(true);
+    watchLines();
+    if (gLeaveAfter > 0)
+        for (ac::Actor* a = ac::firstActor(); a; a = ac::nextActor(a)) {
+            const feetprobe::Drawn* d = feetprobe::drawnBy(a);
+            if (!d || !a->impl || gPlanted != a->impl->getName()) continue;
+            int32_t& shown = gShownAtRest[ac::pool.index(a)];
+            shown = d->count > 0 && d->steady >= kAtRest ? shown + 1 : 0;
+            if (shown >= gLeaveAfter) {
+                shown = 0;
+                ac::destroyActor(a);
+            }
+        }
     System* sys = systems::player::state.playerSys;
     if (!sys) gHero.count = 0;
     if (!sys || !sys->procs || (gHeroProcs && sys->procs == &*gHeroProcs) || !sys->procs->draw) return;
@@ -104,7 +122,7 @@ PROBE_EXPORT int32_t playedSerial(int32_t slot) { return actorAt(slot) ? drawn[s
 PROBE_EXPORT int32_t playedComingToRest(int32_t frames, int32_t* slots, int32_t max) {
     int32_t n = 0;
     for (ac::Actor* a = ac::firstActor(); a && n < max; a = ac::nextActor(a))
-        if (const feetprobe::Drawn* d = feetprobe::drawnBy(a); d && d->count > 0 && d->steady == frames)
+        if (const feetprobe::Drawn* d = feetprobe::drawnBy(a); d && d->steady == frames)
             slots[n++] = static_cast<int32_t>(ac::pool.index(a));
     return n;
 }
@@ -148,15 +166,16 @@ PROBE_EXPORT int32_t playedHero(uint32_t* words, int32_t max) {
     return gHero.count;
 }
 
-PROBE_EXPORT bool playedSpeaker(int32_t* avatar, const char** tag, const char** heroTag, const char** heroAs,
-                                const char** heroActor) {
+PROBE_EXPORT void playedPlant(const char* kind, int32_t sink, int32_t leaveAfter) {
+    gPlanted = kind ? kind : "";
+    gLeaveAfter = leaveAfter;
+    feetprobe::sinkDrawing(kind ? gPlanted.c_str() : nullptr, sink);
+}
+
+PROBE_EXPORT bool playedSpeaker(int32_t* avatar, const char** tag) {
     namespace box = systems::overlay::dialogue;
     const uint8_t speaker = box::state.speaker;
     *avatar = speaker;
     *tag = drune::translations::name(speaker < box::kSpeakerCount ? box::avatarExtras[speaker] : 0);
-    *heroTag = drune::translations::name(box::avatarExtras[scripts::steps::kDeduver]);
-    const bool rudodir = systems::player::isPlayerRudodir();
-    *heroAs = rudodir ? actors::npcs::RudodirImpl.getName() : nullptr;
-    *heroActor = rudodir ? actors::playerrudodir::PlayerRudodirImpl.getName() : nullptr;
     return box::state.dialogueState >= box::bsSlidingIn && box::state.dialogueState <= box::bsSlidingOut;
 }

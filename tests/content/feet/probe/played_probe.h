@@ -19,22 +19,26 @@
 //   playedSerial(slot)        the actor's number, counted from 1 in the order
 //                             the actors were first seen drawing
 //   playedComingToRest(frames, slots, max)
-//                             the slots of the actors on screen whose bodies
-//                             have kept their height for just that many
-//                             frames; how many
+//                             the slots of the actors whose bodies have kept
+//                             their height for just that many frames, drawn
+//                             on the screen or not; how many
 //   playedEntity(slot)        the index of the level's entity record its
 //                             spawner made it from; -1 for one a script made
 //   playedRides(slot)         the kind of the actor it rides (one of the
 //                             characters the game lets ride a vehicle), or nil
 //   playedHero(words, max)    the sprite entries the hero drew in the last
 //                             frame; how many
-//   playedSpeaker(avatar, tag, heroTag, heroAs, heroActor)
+//   playedPlant(kind, sink, leaveAfter)
+//                             a test's plant: every actor of the kind named
+//                             (nil: none) drawn `sink` pixels lower than it
+//                             draws itself, and destroyed once it has been
+//                             drawn at rest for `leaveAfter` frames running
+//                             (0: never)
+//   playedSpeaker(avatar, tag)
 //                             whether the dialogue box is up; the speaker its
-//                             portrait shows, the name of its name tag's text
-//                             and that of the hero's (the shared steps'
-//                             avatar); the kind of the character the player
-//                             plays instead of the hero (Rudodir), and the
-//                             kind of the actor that draws him then, or nil
+//                             portrait shows and the name of its name tag's
+//                             text
+// Who a line's speaker is, by its name tag: speakers.cpp.
 #pragma once
 
 namespace feetprobe {
@@ -42,5 +46,8 @@ namespace feetprobe {
 // Keeps what the actors and the hero draw from the next frame on (a level
 // opens systems of its own: called after each frame).
 void recordPlayedDraws();
+// Keeps the text id of every line said (speakers.cpp; a level's open may
+// reset the steps' state: recordPlayedDraws sets it again).
+void watchLines();
 
 }  // namespace feetprobe

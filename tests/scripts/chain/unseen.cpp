@@ -1,0 +1,120 @@
+#include "tests/scripts/chain/unseen.h"
+
+namespace chain {
+
+namespace {
+
+// clang-format off
+constexpr Unseen kUnseen[] = {
+    {"outpost", "txtFrAstronomerShortName", 1009, "the Professor's projection shows where he stands, behind the hero, out of the view of the jetpack's gate"},
+    {"outpost", "txtFrAstronomerShortName", 1023, "a voice: no Professor near the last altar for his projection to show by (it shows only where one stands)"},
+    {"outpost", "txtFrAstronomerShortName", 1024, "a voice: no Professor near the last altar for his projection to show by"},
+    {"outpost", "txtFrAstronomerShortName", 1025, "a voice: no Professor near the last altar for his projection to show by"},
+    {"outpost", "txtFrAstronomerShortName", 1026, "a voice: no Professor near the last altar for his projection to show by"},
+    {"outpost", "txtFrMechanicShortName", 1036, "Clunkee calls from his workshop, too far from the door for his record to be made as the hero comes in"},
+    {"outpost", "txtFrAstronomerShortName", 1037, "a voice: the Professor is not in the observatory after the repair (no actor of his there)"},
+    {"outpost", "txtFrAstronomerShortName", 1039, "a voice: the Professor is not in the observatory after the repair"},
+    {"outpost", "txtFrAstronomerShortName", 1040, "a voice: the Professor is not in the observatory after the repair"},
+    {"outpost", "txtFrAstronomerShortName", 1041, "a voice: the Professor is not in the observatory after the repair"},
+    {"zandunia_raid", "txtFrPlestroShortName", 1433, "a voice: Plestro speaks into the locked warehouse from outside"},
+    {"zandunia_raid", "txtFrPlestroShortName", 1434, "a voice: Plestro speaks into the locked warehouse from outside"},
+    {"zandunia_raid", "txtFrPlestroShortName", 1435, "a voice: Plestro speaks into the warehouse from outside as its doors open"},
+    {"rumbly_core", "txtFrPreciseShortName", 1268, "Precise speaks from the dark of his cave, drawn over by it until the bulb is lit"},
+    {"rumbly_core", "txtFrPreciseShortName", 1270, "Precise speaks from the dark of his cave until the bulb is lit"},
+    {"rumbly_core", "txtFrPreciseShortName", 1271, "Precise speaks from the dark of his cave until the bulb is lit"},
+    {"rumbly_core", "txtFrPreciseShortName", 1272, "Precise speaks from the dark of his cave until the bulb is lit"},
+    {"rumbly_core", "txtFrPreciseShortName", 1276, "Precise speaks from the dark of his cave until the bulb is lit"},
+    {"rumbly_core", "txtFrPreciseShortName", 1277, "Precise speaks from the dark of his cave until the bulb is lit"},
+    {"rumbly_core", "txtFrPreciseShortName", 1278, "Precise speaks from the dark of his cave until the bulb is lit"},
+    {"rumbly_core", "txtFrPreciseShortName", 1279, "Precise speaks from the dark of his cave until the bulb is lit"},
+    {"zandunia_beam", "txtFrLumseyShortName", 1483, "Lumsey mutters below, out of the view, as the camera shows the beam unit above him"},
+    {"core_beast", "txtFrCroxShortName", 1130, "Crox stands low in his workshop: only his feet's rows over the box's top"},
+    {"core_beast", "txtFrDeduver", 1166, "the hero cries out off the screen while the camera shows the drill's eye"},
+    {"core_beast", "txtFrDeduver", 1167, "the hero cries out off the screen while the camera shows the drill's eye"},
+    {"core_beast", "txtFrDeduver", 1168, "the hero cries out off the screen while the camera shows the drill's eye"},
+    {"resonarion_tower", "txtFrRezidShortName", 1809, "a voice: Rezid calls from the valley as a toot reaches the tower"},
+    {"resonarion_tower", "txtFrRezidShortName", 1810, "a voice: Rezid calls from the valley as a toot reaches the tower"},
+    {"resonarion_tower", "txtFrRezidShortName", 1811, "a voice: Rezid calls from the valley as a toot reaches the tower"},
+    {"resonarion_tower", "txtFrRezidShortName", 1818, "Rezid speaks from the tower's floor below the view that shows Gramma's way up"},
+    {"prison_days", "txtFrDeduver", 1983, "a voice: the hero's thought in the arrest's cutscene, before he is put in the level"},
+    {"prison_days", "txtFrDeduver", 1984, "a voice: the hero's thought in the arrest's cutscene, before he is put in the level"},
+    {"prison_days", "txtprisonCommsName", 1990, "a voice: the prison's intercom"},
+    {"prison_days", "txtFrPrisonBotShortName", 2140, "a voice: the mine's quota called out by no bot in the mine"},
+    {"prison_days", "txtFrPrisonBotShortName", 2160, "the counting bot speaks from its desk, out of the view at the mine's exit"},
+    {"prison_days", "txtFrPrisonBotShortName", 2161, "the counting bot speaks from its desk, out of the view at the mine's exit"},
+    {"prison_days", "txtFrPrisonBotShortName", 2162, "the counting bot speaks from its desk, out of the view at the mine's exit"},
+    {"prison_days", "txtFrPrisonBotShortName", 2163, "the counting bot speaks from its desk, out of the view at the mine's exit"},
+    {"prison_days", "txtFrPrisonBotShortName", 2164, "the counting bot speaks from its desk, out of the view at the mine's exit"},
+    {"prison_last_day", "txtFrPrisonBotShortName", 2140, "a voice: the mine's quota called out by no bot in the mine"},
+    {"prison_last_day", "txtFrPrisonBotShortName", 2160, "the counting bot speaks from its desk, out of the view at the mine's exit"},
+    {"prison_last_day", "txtFrPrisonBotShortName", 2164, "the counting bot speaks from its desk, out of the view at the mine's exit"},
+    {"prison_break", "txtFrXexShortName", 2071, "a voice: Xex answers over the inmates' radio from his cell"},
+    {"prison_break", "txtFrVororeShortName", 2078, "Vorore speaks from the vent's mouth, out of the view that shows the gun"},
+    {"prison_break", "txtprisonCommsName", 2080, "a voice: the prison's intercom"},
+    {"prison_break", "txtprisonCommsName", 2081, "a voice: the prison's intercom"},
+    {"prison_break", "txtFrVororeShortName", 2083, "a voice: Vorore over the inmates' radio"},
+    {"prison_break", "txtFrXexShortName", 2084, "a voice: Xex over the inmates' radio"},
+    {"prison_escape", "txtFrVororeShortName", 2095, "a voice: Vorore over the inmates' radio"},
+    {"prison_escape", "txtFrVororeShortName", 2096, "a voice: Vorore over the inmates' radio"},
+    {"prison_escape", "txtFrKlikShortName", 2098, "a voice: Klik over the inmates' radio"},
+    {"prison_escape", "txtFrVororeShortName", 2100, "a voice: Vorore over the inmates' radio"},
+    {"echelon_trains", "txtFrAstronomerShortName", 2290, "the Professor's projection stands by the connectors, out of the view that shows the train"},
+    {"industrial_reader", "txtFrRudodirShortName", 2452, "a voice: Rudodir over the radio from beyond the gates"},
+    {"council_core", "txtFrUnknown", 2523, "a voice: the council, unseen, over the chamber's speakers"},
+    {"council_core", "txtFrUnknown", 2524, "a voice: the council, unseen, over the chamber's speakers"},
+    {"council_core", "txtFrUnknown", 2526, "a voice: the council, unseen, over the chamber's speakers"},
+    {"council_core", "txtFrUnknown", 2527, "a voice: the council, unseen, over the chamber's speakers"},
+    {"council_core", "txtFrUnknown", 2529, "a voice: the council, unseen, over the chamber's speakers"},
+    {"council_core", "txtFrUnknown", 2530, "a voice: the council, unseen, over the chamber's speakers"},
+    {"council_core", "txtFrUnknown", 2531, "a voice: the council, unseen, over the chamber's speakers"},
+    {"council_core", "txtFrPlanckShortName", 2532, "a voice: Planck answers the council over the link, from outside the level"},
+    {"council_core", "txtFrUnknown", 2533, "a voice: the council, unseen, over the chamber's speakers"},
+    {"council_core", "txtFrUnknown", 2534, "a voice: the council, unseen, over the chamber's speakers"},
+    {"council_core", "txtFrRudodirShortName", 2538, "a voice: Rudodir over the radio"},
+    {"council_core", "txtFrRudodirShortName", 2539, "a voice: Rudodir over the radio"},
+    {"council_core", "txtFrCouncilShortName", 2548, "a voice: the council over the core's speakers"},
+    {"council_core", "txtFrCouncilShortName", 2549, "a voice: the council over the core's speakers"},
+    {"council_core", "txtFrCouncilShortName", 2550, "a voice: the council over the core's speakers"},
+    {"council_core", "txtFrCouncilShortName", 2551, "a voice: the council over the core's speakers"},
+    {"council_core", "txtFrCouncilShortName", 2554, "a voice: the council over the core's speakers"},
+    {"council_core", "txtFrPlanckShortName", 2561, "Planck calls from his ledge above the arena, out of the view of the beast"},
+    {"council_core", "txtFrDeduver", 2562, "the hero answers from the arena's floor while the view shows the beast"},
+    {"council_core", "txtFrPlanckShortName", 2566, "Planck calls from his ledge, out of the view that shows the switch"},
+    {"council_core", "txtFrPlanckShortName", 2570, "Planck calls from his ledge, out of the view that shows the hatch"},
+    {"council_core", "txtFrCouncilShortName", 2574, "a voice: the council over the core's speakers"},
+    {"council_core", "txtFrCouncilShortName", 2575, "a voice: the council over the core's speakers"},
+    {"credits", "txtFrAstronomerShortName", 2586, "a voice: the Professor over the ending's pictures, outside the level"},
+    {"credits", "txtFrAstronomerShortName", 2591, "a voice: the Professor over the ending's pictures"},
+    {"credits", "txtFrAstronomerShortName", 2592, "a voice: the Professor over the ending's pictures"},
+    {"credits", "txtFrDeduver", 2593, "the hero answers over the ending's pictures, not drawn in them"},
+    {"credits", "txtFrAstronomerShortName", 2594, "a voice: the Professor over the ending's pictures"},
+    {"credits", "txtFrAstronomerShortName", 2595, "a voice: the Professor over the ending's pictures"},
+    {"credits", "txtFrAstronomerShortName", 2596, "a voice: the Professor over the ending's pictures"},
+    {"credits", "txtFrAstronomerShortName", 2597, "a voice: the Professor over the ending's pictures"},
+    {"credits", "txtFrAstronomerShortName", 2598, "a voice: the Professor over the ending's pictures"},
+    {"credits", "txtFrAstronomerShortName", 2599, "a voice: the Professor over the ending's pictures"},
+};
+// clang-format on
+
+// clang-format off
+constexpr GoneEarly kGoneEarly[] = {
+    {"croxco_trades", "Apo", "its level closes a frame after the script's end: one frame of its idle, whose lowest feet come 2 px over the floor, is all it had"},
+    {"zandunia_raid", "Goon", "Mamacuda's goons drop in: each hangs a moment where it is made, over the floor, then falls to it"},
+    {"totummy_mamacuda", "Goon", "Mamacuda's goons drop in: each hangs a moment where it is made, over the floor, then falls to it"},
+    {"prison_break", "Vorore", "Vorore waits at the vent's mouth, over the floor, and climbs out of the view"},
+    {"prison_break", "Klik", "Klik waits at the vent's mouth; the camera leaves his feet two frames after it shows them"},
+    {"huntdown", "VuviRevur", "the hunt puts Anna Conda in place out of sight, a moment over the floor there before the jump on"},
+    {"huntdown", "Rarevu", "the hunt puts Rarevu in place out of sight, a moment over the floor there before the jump on"},
+    {"huntdown", "Riveze", "the hunt puts Mow Man in place out of sight, a moment over the floor there before the jump on"},
+    {"heavens_gate", "MamacudaOutside", "her idle lifts her feet 2 px; the view leaves her before a frame of it meets the floor"},
+    {"xenolith", "Xeno", "the lightning arena's Xenos are made in the air and hang there a moment as the view leaves them"},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const Unseen> unseenLines() { return kUnseen; }
+
+std::span<const GoneEarly> goneEarly() { return kGoneEarly; }
+
+}  // namespace chain
