@@ -18,7 +18,10 @@ void newLineRtl(TTC* tc) {
 
 void putGlyphRtl(TTC* tc, unsigned code) {
     const unsigned gid = tte_glyph_index(tc, code);
-    if (gid == kNoGlyph) return;
+    if (gid == kNoGlyph) {
+        tte_observe_lacking(tc, code);
+        return;
+    }
     const int w = tte_glyph_width(tc->font, gid);
     const bool wrap = tc->cursorX - w < tc->marginLeft;
     if (!wrap) {
@@ -55,7 +58,10 @@ const char* putNumberRtl(TTC* tc, const char* text) {
     const auto left = static_cast<int16_t>(x);
     for (int i = 0; i < n; ++i) {
         const unsigned gid = tte_glyph_index(tc, static_cast<unsigned char>(text[i]));
-        if (gid == kNoGlyph) continue;
+        if (gid == kNoGlyph) {
+            tte_observe_lacking(tc, static_cast<unsigned char>(text[i]));
+            continue;
+        }
         tc->cursorX = static_cast<int16_t>(x);
         tte_observe_glyph(tc, static_cast<unsigned char>(text[i]), wrap);
         wrap = false;
@@ -96,7 +102,10 @@ void reverseInto(char* destination, std::size_t capacity, const char* source) {
 int tte_putc_rtl(int code) {
     TTC* tc = gp_tte_context;
     const unsigned gid = tte_glyph_index(tc, static_cast<unsigned>(code));
-    if (gid == kNoGlyph) return 0;
+    if (gid == kNoGlyph) {
+        tte_observe_lacking(tc, static_cast<unsigned>(code));
+        return 0;
+    }
     const int w = tte_glyph_width(tc->font, gid);
     const bool wrap = tc->cursorX - w < tc->marginLeft;
     if (wrap) newLineRtl(tc);

@@ -24,6 +24,9 @@ struct TteObserver {
     // order, for a writer that only goes left to right (drune/tte_rtl.h);
     // `numbersKept`: each number's digits turned back into reading order.
     void (*turned)(const char* copy, bool numbersKept);
+    // The writer was handed character `code`, which the context's font has
+    // no glyph for: nothing is drawn and the cursor stays.
+    void (*lacking)(const TTC* tc, unsigned code);
 };
 
 // Null unless a tool or test watches.
@@ -31,6 +34,10 @@ extern const TteObserver* tte_observer;
 
 inline void tte_observe_glyph(const TTC* tc, unsigned code, bool wrapped) {
     if (tte_observer && tte_observer->glyph) tte_observer->glyph(tc, code, wrapped);
+}
+
+inline void tte_observe_lacking(const TTC* tc, unsigned code) {
+    if (tte_observer && tte_observer->lacking) tte_observer->lacking(tc, code);
 }
 
 inline void tte_observe_turned(const char* copy, bool numbersKept) {

@@ -104,7 +104,10 @@ unsigned utf8_decode_char(const char* text, const char** next) {
 int tte_putc(int code) {
     TTC* tc = gp_tte_context;
     const unsigned gid = tte_glyph_index(tc, static_cast<unsigned>(code));
-    if (gid == kNoGlyph) return 0;
+    if (gid == kNoGlyph) {
+        tte_observe_lacking(tc, static_cast<unsigned>(code));
+        return 0;
+    }
     const int w = tte_glyph_width(tc->font, gid);
     const bool wrap = tc->cursorX + w > tc->marginRight && tc->cursorX > tc->marginLeft;
     if (wrap) newLine(tc);
