@@ -144,9 +144,14 @@ private:
         return parts;
     }
 
+    // The tokens as the description writes them: "flag(echelonFlags, 3)".
     std::string text(size_t b, size_t e) const {
         std::string out;
-        for (size_t i = b; i < e; ++i) out += (out.empty() ? "" : " ") + toks_[i];
+        for (size_t i = b; i < e; ++i) {
+            const std::string& t = toks_[i];
+            const bool glued = i == b || t == "(" || t == ")" || t == "," || toks_[i - 1] == "(" || toks_[i - 1] == "!";
+            out += (glued ? "" : " ") + t;
+        }
         return out;
     }
 

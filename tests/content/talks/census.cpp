@@ -292,6 +292,7 @@ Finding Census::measure(int level, int entity, const lv::SpawnInfo& info) {
     putHero(stood.x, stood.y);
     frame();
     for (int n = 0; n < kOfferFrames && held.get() && hero().interactor.get() != held.get(); ++n) frame();
+    if (hero().mode == pl::pmDead) return notJudged("the hero dies where he stands at it");
     cs::currentScript.proc = nullptr;
     const auto entering = [] { return hero().mode == pl::pmEnteringDoor; };
     const auto holdUp = [&] {

@@ -302,8 +302,8 @@ TEST_F(TalksAsks, WhatEachRecordAsksHoldsInTheGameOnceMade) {
     const Case cases[] = {
         {"!(prisonDay % 3 == 0 && flag(prisonDayFlags, 4)) && lunarPenStage <= 1", ""},
         {"prisonDay % 3 == 0", "'prisonDay % 3 == 0' is not made from the save"},
-        {"alive(Astronomer)", "'alive ( Astronomer )' is not made from the save"},
-        {"quest(999)", "'quest ( 999 )' names no bit of the save"},
+        {"alive(Astronomer)", "'alive(Astronomer)' is not made from the save"},
+        {"quest(999)", "'quest(999)' names no bit of the save"},
         {"gatheringForTheBomb() || lunarPenStage == 9", ""},
     };
     for (const Case& c : cases) {
