@@ -14,6 +14,7 @@
 #include "drune/tte_rtl.h"
 #include "gameinput_icons.h"
 #include "korri/tte/context.h"
+#include "korri/tte/glyph.h"
 #include "korri/tte/writer.h"
 #include "savedata.h"
 
@@ -97,11 +98,34 @@ void queueIcon(const uint32_t* frame, uint32_t words, int32_t x, int32_t y, uint
 }
 
 namespace {
+// The rows of a 16 x 16 icon kept when it stands in a row of text: the key
+// caps' symbols fill rows 4 to 8, the buttons' rows 4 to 10.
+constexpr uint8_t kKeyCapRows[kIconRowHeight] = {0, 1, 2, 4, 5, 6, 7, 8, 12, 13, 15};
+constexpr uint8_t kButtonRows[kIconRowHeight] = {0, 2, 4, 5, 6, 7, 8, 9, 10, 14, 15};
+
+// A 16 x 16 frame (4 bits a pixel, its four tiles in a row) with only the
+// rows given, from its top.
+void keepRows(const uint32_t* frame, const uint8_t* rows, uint32_t* out) {
+    const auto* in = reinterpret_cast<const uint8_t*>(frame);
+    auto* to = reinterpret_cast<uint8_t*>(out);
+    std::memset(to, 0, 128);
+    const auto row = [](int y, int half) { return (y / 8) * 64 + half * 32 + (y % 8) * 4; };
+    for (int y = 0; y < kIconRowHeight; ++y)
+        for (int half = 0; half < 2; ++half) std::memcpy(to + row(y, half), in + row(rows[y], half), 4);
+}
+
 void queueFrame(uint16_t graphic, int frame, int32_t x, int32_t y, uint8_t flags) {
     if (graphic >= gfx::staticGfxCount) return;
     const gfx::GfxData& g = gfx::staticGfxData[graphic];
     const bool valid = frame >= 0 && frame < g.frameCount;
-    queueIcon(valid ? gfx::frameWords(g, static_cast<std::size_t>(frame)) : nullptr, g.frameSize, x, y, flags);
+    const uint32_t* words = valid ? gfx::frameWords(g, static_cast<std::size_t>(frame)) : nullptr;
+    if (words && (flags & kIconInRow) && g.frameSize >= 32) {
+        uint32_t short_[32];
+        keepRows(words, graphic == gfx::gfxKeyboardKeys ? kKeyCapRows : kButtonRows, short_);
+        queueIcon(short_, 32, x, y, flags);
+        return;
+    }
+    queueIcon(words, g.frameSize, x, y, flags);
 }
 }  // namespace
 
@@ -162,6 +186,26 @@ const GamekeyString gamekeyStrings[22] = {
 };
 
 std::vector<GamekeyToDraw> gamekeysToDraw;
+
+namespace {
+// The blanks a key's room is made of, in the font: how many.
+int spacerBlanks(const TFont* font) {
+    constexpr int kMost = 8;
+    const unsigned gid = font && ' ' >= font->charOffset ? ' ' - font->charOffset : kNoGlyph;
+    const int blank = tte_glyph_width(font, gid);
+    return blank > 0 ? std::min(kMost, (kIconSize + 2 + blank - 1) / blank) : kMost;
+}
+}  // namespace
+
+const char* keySpacer(const TFont* font) {
+    static constexpr char kBlanks[] = "        ";
+    return kBlanks + (sizeof kBlanks - 1) - spacerBlanks(font);
+}
+
+int keySpacerWidth(const TFont* font) {
+    const unsigned gid = font && ' ' >= font->charOffset ? ' ' - font->charOffset : kNoGlyph;
+    return spacerBlanks(font) * std::max(1, tte_glyph_width(font, gid));
+}
 
 const GamekeyString* getKeystr(const char* text) {
     if (!text) return nullptr;

@@ -11,6 +11,7 @@
 #include "gameinput.h"
 #include "korri/input.h"
 #include "korri/kit/oam.h"
+#include "korri/tte/font.h"
 
 struct UiButtonIcon {
     uint32_t attr0;  // y in the high half
@@ -31,6 +32,11 @@ inline constexpr int kIconCount = 5;
 inline constexpr uint32_t kIconObjWindow = 1;
 // Write the icon into the sprite table at once, when queued.
 inline constexpr uint32_t kIconWritten = 2;
+// Draw the icon as tall as a row of text (kIconRowHeight): its outline and
+// its symbol whole, rows of its plain face left out; the rows under it
+// clear.
+inline constexpr uint32_t kIconInRow = 4;
+inline constexpr int kIconRowHeight = 11;
 
 // The minigames' key signs, 32 x 32 plates with a key's icon on their lower
 // half: the first stands in the screen's lower right corner, clear of its
@@ -64,6 +70,15 @@ void drawPauseSignIcons();
 // A button in player 0's icon set, or a key cap.
 void drawButtonIcon(hw::GamepadButton button, int32_t x, int32_t y, uint8_t flags);
 void drawKeyboardIcon(korri::input::Keycode key, int32_t x, int32_t y, uint8_t flags);
+
+// The icons' size in pixels (square).
+inline constexpr int kIconSize = 16;
+
+// A key token's room in a text written in the font: blanks as wide as its
+// icon and a pixel clear either side, the icon standing in its middle
+// (keySpacerWidth pixels).
+const char* keySpacer(const TFont* font);
+int keySpacerWidth(const TFont* font);
 
 // Key tokens: where a text names a key whose icon goes over a gap.
 struct GamekeyString {

@@ -5,6 +5,7 @@
 
 #include "drune/anims.h"
 #include "drune/audio/sounds.h"
+#include "drune/fonts.h"
 #include "drune/lib/rluncompvram.h"
 #include "drune/objs.h"
 #include "drune/scenes.h"
@@ -61,7 +62,13 @@ constexpr int kBoxWidth = 32;                          // tiles
 constexpr int kBoxHeight = 7;
 constexpr int kPortraitTiles = 16;
 constexpr int kPortraitY = 3;  // below popupY
-constexpr int kButtonY = 160;
+// The advance key's icon stands on the box's top edge, at the corner away
+// from the portrait: clear of every row of the text, whatever its length.
+constexpr int kButtonY = 127;
+// A key's icon stands in its row as tall as the row allows (uibuttons
+// kIconInRow): from the first row's top, and a pixel lower in the rows
+// after it, two rows clear of the row above and the row below.
+constexpr int kKeyIconY = 14;  // below popupY, for the first row
 constexpr uint32_t kObjWindowMode = 0x800;
 constexpr uint32_t kSize32 = 2u << 14;
 constexpr int32_t kPanelSound = 169;
@@ -75,15 +82,15 @@ struct Layout {
     int nameX, nameY;
     int portraitX;
     int buttonX;
-    int keyIconX;  // added to a key token's cursor x
+    int keyIconX;  // the text's surface on the screen: added to a key's room's left
 };
-constexpr Layout kLeftToRight = {{48, 16, 237, 40}, 0, 0, {48, 0, 176, 16}, 2, 7, 52, 259, 85};
+constexpr Layout kLeftToRight = {{48, 16, 237, 40}, 0, 0, {48, 0, 176, 16}, 2, 7, 52, 260, 88};
 // The mirror of the box above (its panel is 240 pixels wide): the portrait's
 // frame on the right, the text and the name ending two pixels before it, the
 // name tag growing leftwards from the frame. Its rows are a pixel wider than
 // the mirror's, reaching the panel's lit edge, as the translations were
 // fitted to 190 pixels.
-constexpr Layout kRightToLeft = {{2, 16, 192, 41}, 192, 1, {64, 0, 192, 16}, 126, 7, 236, 46, 28};
+constexpr Layout kRightToLeft = {{2, 16, 192, 41}, 192, 1, {64, 0, 192, 16}, 126, 7, 236, 44, 40};
 
 uint8_t language() {
     const uint8_t l = getLanguage();
@@ -246,11 +253,21 @@ int buildPiece() {
     const int markup = n;
     if (pos < end) {
         if (const ub::GamekeyString* token = ub::getKeystr(text + pos)) {
-            if (n + 2 <= kRoom) {
-                const TTC* tc = &oc::tcMain;
-                ub::gamekeysToDraw.push_back({static_cast<uint8_t>(token->key), tc->cursorX, tc->cursorY});
-                out[n++] = ' ';
-                out[n++] = ' ';
+            // The key's room, on the row that holds it whole (a row break
+            // first where it would not fit); its icon goes over the room,
+            // which is recorded by its left edge.
+            const TTC* tc = &oc::tcMain;
+            const char* spacer = ub::keySpacer(tc->font);
+            const int size = static_cast<int>(std::strlen(spacer));
+            const int width = ub::keySpacerWidth(tc->font);
+            const bool fits = rtl() ? tc->cursorX - width >= tc->marginLeft : tc->cursorX + width <= tc->marginRight;
+            if (n + size + 1 <= kRoom) {
+                const int x = fits ? tc->cursorX : rtl() ? tc->marginRight : tc->marginLeft;
+                const int y = fits ? tc->cursorY : tc->cursorY + tte_line_advance(tc);
+                ub::gamekeysToDraw.push_back({static_cast<uint8_t>(token->key), rtl() ? x - width : x, y});
+                if (!fits) out[n++] = '\n';
+                std::memcpy(out + n, spacer, static_cast<size_t>(size));
+                n += size;
                 pos += static_cast<int>(std::strlen(token->token));
             }
         } else {
@@ -541,10 +558,13 @@ void draw() {
     if (up && (button.attr0 & 0x300) != ATTR0_HIDE)
         ub::drawConfirmIcon(static_cast<int16_t>(button.attr1 >> 16), static_cast<int16_t>(button.attr0 >> 16), 1,
                             player);
-    const int keyX = layout().keyIconX;
+    // Each key's icon in the middle of its room.
+    const int keyX = layout().keyIconX + (ub::keySpacerWidth(&DialogueFont) - ub::kIconSize) / 2;
     for (const auto& k : ub::gamekeysToDraw)
         ub::drawGamekeyIcon(static_cast<gameinput::GameKey>(k.key), k.x + keyX,
-                            static_cast<int32_t>(k.y + state.popupY + 12), 0, player);
+                            static_cast<int32_t>(k.y - layout().mainCursorY + state.popupY + kKeyIconY +
+                                                 (k.y > layout().mainCursorY ? 1 : 0)),
+                            ub::kIconInRow, player);
 }
 
 void resume() {

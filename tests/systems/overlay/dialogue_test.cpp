@@ -293,24 +293,61 @@ TEST_F(Box, MarkupIsWrittenWithTheNextCharacterAndEndsTheRevealAtTheTextsEnd) {
     EXPECT_EQ(oc::tcMain.cattr[0], 1);  // ink back to 1
 }
 
-TEST_F(Box, AKeyTokenBecomesTwoSpacesAndAnIconOverThem) {
-    say("Press \xC4\xA2 now");
-    revealSteps();
-    EXPECT_EQ(box::state.revealPos, 12);
-    ASSERT_EQ(systems::uibuttons::gamekeysToDraw.size(), 1u);
-    const auto k = systems::uibuttons::gamekeysToDraw[0];
-    EXPECT_EQ(k.key, gameinput::gkConfirm);
-    EXPECT_EQ(k.y, 0);
-    tte_set_context(&oc::tcMain);
-    EXPECT_EQ(k.x, tte_get_text_size("Press ").x);
-    // Queued in the draw: the advance button's confirm icon, then the token's
-    // icon over its gap.
-    systems::uibuttons::iconCount = 0;
-    box::draw();
-    ASSERT_EQ(systems::uibuttons::iconCount, 2);
-    const auto& icon = systems::uibuttons::iconObjs[1];
-    EXPECT_EQ(static_cast<int16_t>(icon.attr1 >> 16), k.x + 85);
-    EXPECT_EQ(static_cast<int16_t>(icon.attr0 >> 16), 132 + 12);
+// A key token takes a room as wide as its icon and a pixel either side, on
+// the row that holds it whole; its icon stands in the room's middle, as tall
+// as a row, clear of the row's band; the advance key's icon stands above the
+// box, clear of the rows.
+TEST_F(Box, AKeyTokenTakesARoomAsWideAsItsIconAndTheIconStandsInIt) {
+    struct Case {
+        const char* name;
+        int language;
+        std::string before;  // the text before the token
+        int row;             // the row the room stands on
+        int screenLeft;      // the text surface's left on the screen
+        unsigned advanceX;
+    };
+    const Case cases[] = {
+        {"left to right", 0, "Press ", 0, 88, 260},
+        {"left to right, no room left on the row", 0, std::string(31, 'm'), 1, 88, 260},
+        {"right to left", 6, "Press ", 0, 40, 44},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        setLanguage(static_cast<uint8_t>(c.language));
+        say(c.before + "\xC4\xA2 now");
+        revealSteps(600);
+        ASSERT_EQ(systems::uibuttons::gamekeysToDraw.size(), 1u);
+        const auto k = systems::uibuttons::gamekeysToDraw[0];
+        EXPECT_EQ(k.key, gameinput::gkConfirm);
+        tte_set_context(&oc::tcMain);
+        const int room = systems::uibuttons::keySpacerWidth(oc::tcMain.font);
+        EXPECT_GE(room, systems::uibuttons::kIconSize + 2);
+        EXPECT_EQ(k.y - oc::tcMain.marginTop - (c.language == 6 ? 1 : 0), c.row * tte_line_advance(&oc::tcMain));
+        // The room lies inside the row's margins.
+        EXPECT_GE(k.x, oc::tcMain.marginLeft);
+        EXPECT_LE(k.x + room, oc::tcMain.marginRight);
+        if (c.language == 0 && c.row == 0) {
+            EXPECT_EQ(k.x, tte_get_text_size(c.before.c_str()).x);
+        }
+        systems::uibuttons::iconCount = 0;
+        box::draw();
+        ASSERT_EQ(systems::uibuttons::iconCount, 2);
+        const auto& advance = systems::uibuttons::iconObjs[0];
+        EXPECT_EQ(static_cast<uint16_t>(advance.attr1 >> 16), c.advanceX);
+        EXPECT_EQ(static_cast<int16_t>(advance.attr0 >> 16) + systems::uibuttons::kIconSize, 132 - 5 + 16);
+        const auto& icon = systems::uibuttons::iconObjs[1];
+        const int x = static_cast<int16_t>(icon.attr1 >> 16), y = static_cast<int16_t>(icon.attr0 >> 16);
+        EXPECT_EQ(x, c.screenLeft + k.x + (room - systems::uibuttons::kIconSize) / 2);
+        // Inside the room with a pixel clear either side, inside the row's band.
+        EXPECT_GE(x, c.screenLeft + k.x + 1);
+        EXPECT_LE(x + systems::uibuttons::kIconSize, c.screenLeft + k.x + room - 1);
+        const int rowTop = 132 + 14 + c.row * tte_line_advance(&oc::tcMain);
+        EXPECT_GE(y, rowTop);
+        EXPECT_LE(y + systems::uibuttons::kIconRowHeight, rowTop + tte_line_advance(&oc::tcMain));
+        EXPECT_TRUE(icon.flags & systems::uibuttons::kIconInRow);
+    }
 }
 
 TEST_F(Box, AnUnknownSpeakerShowsSpeakerZeroAndIsLogged) {
@@ -356,7 +393,7 @@ TEST_F(Box, ArabicMirrorsTheLayoutAndKeepsTheLineAsItIs) {
     frame(12);
     EXPECT_EQ(box::state.portraitAttr[1] >> 16, 236u);
     revealSteps();
-    EXPECT_EQ(oc::buttonObj.attr1 >> 16, 46u);
+    EXPECT_EQ(oc::buttonObj.attr1 >> 16, 44u);
     // Written leftwards from the right margin, two pixels short of the
     // portrait's frame (x 194 of the box).
     EXPECT_EQ(oc::tcMain.marginRight, 192);

@@ -1,12 +1,15 @@
 // Every line the characters say reads cleanly in the dialogue box, in every
 // language: each line said as the string check says it (a sample value
 // where it takes one), in the real game module's box over the string
-// check's plain backdrop, shown whole at once as a player's skip shows it,
+// check's plain backdrop with everything the box draws over it (the
+// speaker's portrait, the icon of each key a line names, the advance key's
+// icon), shown whole at once as a player's skip shows it,
 // and read once by the reading check's rules (readable.h): its reading
 // order and direction (the Arabic lines whose letters join none by the way
 // the ledger says they went down), its joins, its fit in the box (nothing
-// cut at the box's edges or under them), nothing over anything, no word
-// broken across rows. The lines are split over the tests by language and
+// cut at the box's edges or under them), nothing over anything (no icon
+// over a letter, the box's border or another row), no word broken across
+// rows. The lines are split over the tests by language and
 // part, so that they run side by side.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -69,7 +72,8 @@ TEST_P(ScreensReadDialogue, Lines) {
 // right where the box lays it right to left (its joins cannot tell, its
 // order does); the row of a line with a number turned whole for a
 // left-to-right writer, the number's digits too; a line whose rows do not
-// fit the box.
+// fit the box; a key's icon moved onto a letter; the advance key's icon
+// standing in a long row.
 class ScreensReadDialoguePlanted : public ScreensReadDialogue {};
 
 TEST_P(ScreensReadDialoguePlanted, Lines) {
@@ -86,6 +90,10 @@ TEST_P(ScreensReadDialoguePlanted, Lines) {
         {readable::kDialogueNumberTurned, "a number turned with its row for a left-to-right writer",
          {"is not drawn in its reading order: the screen reads", "01", "(laid down left to right, turned first)"}},
         {readable::kDialogueCut, "a line too long for the box", {"is cut at the edge of its surface"}},
+        {readable::kDialogueIconOverLetter, "a key's icon over the letter before its room",
+         {"does not show", "pixels of its ink (cut off or covered)"}},
+        {readable::kDialogueAdvanceOverRow, "the advance key's icon over the end of a long row",
+         {"does not show", "pixels of its ink (cut off or covered)"}},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(probe_.dialogue(readable::kDialoguePlant, c.plant, 0), 1) << "the probe did not plant " << c.plant;
@@ -93,6 +101,7 @@ TEST_P(ScreensReadDialoguePlanted, Lines) {
             ADD_FAILURE() << c.fault << ": the line did not stand in the box: " << shot("stuck");
             continue;
         }
+        wait(2);  // (the icons drawn where the plant put them)
         expectTold(c.fault, c.message, "dialogue-plant-" + std::to_string(c.plant) + ".png");
     }
 }

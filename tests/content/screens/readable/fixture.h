@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -48,6 +49,17 @@ protected:
         session_->run(30);
     }
     void TearDown() override {
+        // What the allowances excused in the run, by name (one that excused
+        // nothing said so: some are needed in other languages only).
+        int excused = 0;
+        std::string byName;
+        for (const auto& [key, use] : uses_) {
+            excused += use.excused;
+            byName += "\n  " + (use.excused ? std::to_string(use.excused) : std::string("nothing in this run")) + ": " +
+                      use.reason;
+        }
+        std::printf("%d texts judged on %d screens, %d faults excused by %zu allowances%s\n", judged_, screens_, excused,
+                    uses_.size(), byName.c_str());
         std::string all;
         for (const std::string& f : faults_) all += "\n  " + f;
         EXPECT_GT(screens_, 0) << "no screen was read";
@@ -76,14 +88,25 @@ protected:
     }
 
     // Reads the screen as it stands, named screenPrefix_, the language and
-    // `what`: every fault a line of the test's message.
-    void read(const std::string& what, const std::vector<Allowance>& allowances = {}) {
+    // `what`, with the texts it means to show: every fault a line of the
+    // test's message.
+    void read(const std::string& what, const std::vector<Allowance>& allowances = {},
+              const std::vector<Meant>& meant = {}) {
         ++screens_;
         const std::string screen = screenPrefix_ + kLanguages[language()] + "-" + what;
         lastFrame_ = capture(*session_, probe_);
         const Frame& frame = lastFrame_;
         std::vector<Unread> unread;
-        std::vector<Fault> found = inspect(frame, allowances, &unread);
+        Excused excused;
+        std::vector<Fault> found = inspect(frame, allowances, &unread, meant, &excused);
+        judged_ += static_cast<int>(frame.texts.size());
+        for (size_t i = 0; i < allowances.size(); ++i) {
+            // (One for another language is not given here.)
+            if (allowances[i].language >= 0 && allowances[i].language != language()) continue;
+            Use& use = uses_[useKey(allowances[i])];
+            use.reason = allowances[i].reason;
+            use.excused += i < excused.size() ? static_cast<int>(excused[i].size()) : 0;
+        }
         for (const Unread& u : unread)
             if (!u.named.empty())
                 unread_.push_back(screen + ": line " + std::to_string(u.line + 1) + " of " + u.text + ": " + u.reason +
@@ -171,6 +194,18 @@ protected:
     // why and the allowance's reason).
     std::vector<std::string> unread_;
     int screens_ = 0;
+    int judged_ = 0;  // texts read on the screens
+    // Each allowance given in the run (by kind, element and reason): what it
+    // excused, all screens together.
+    struct Use {
+        std::string reason;
+        int excused = 0;
+    };
+    static std::string useKey(const Allowance& a) {
+        return std::to_string(a.kind) + "/" + std::to_string(a.element) + "/" + std::to_string(a.over) + "/" +
+               std::to_string(a.language) + "/" + a.reason;
+    }
+    std::map<std::string, Use> uses_;
     int pictures_ = 0;
     static constexpr int kPictures = 16;
 };

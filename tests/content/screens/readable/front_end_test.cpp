@@ -28,6 +28,7 @@
 #include "tests/content/screens/readable/front_end_words.h"
 #include "tests/content/screens/readable/probe_words.h"
 #include "tests/content/screens/readable/readable.h"
+#include "tests/content/screens/readable/screen.h"
 
 namespace {
 
@@ -83,6 +84,14 @@ protected:
     }
 
     int word(front::Word w) { return probe_.frontWord(w); }
+    // A text the screen means to show, in the test's language, held by the
+    // element.
+    readable::Meant meant(front::MeantText which, int element, const std::string& what) {
+        char text[512] = {};
+        if (!probe_.meant || probe_.meant(which, text, sizeof text) < 0)
+            ADD_FAILURE() << "the probe has no text " << which << " for " << what;
+        return {element, text, what};
+    }
     void act(front::Action what, int a = 0, int b = 0) {
         ASSERT_EQ(probe_.front(what, a, b), 1) << "the probe could not do " << what;
     }
@@ -207,8 +216,9 @@ TEST_P(ScreensReadCleanly, Title) {
 // over the main menu as the options close and under the options as the
 // controls close.
 TEST_P(ScreensReadCleanly, TitleNotices) {
-    const std::vector<Allowance> notice = {
-        {Allowance::textOffPanel, readable::eTitleNotice, "the line of what could not be done stands on the sky"}};
+    const auto line = [&](front::MeantText which) {
+        return std::vector<readable::Meant>{meant(which, readable::eTitleNotice, "the title's line of what could not be done")};
+    };
     titleMenu();
     test::ReadOnlyFolder readOnly;
     // ERASE, then YES.
@@ -218,7 +228,7 @@ TEST_P(ScreensReadCleanly, TitleNotices) {
     ASSERT_TRUE(pressUntil(SDLK_DOWN, front::menuRow, 1)) << where();
     press(SDLK_z, 2);
     settle();
-    read("title-not-erased", kTitleMenu + notice);
+    read("title-not-erased", kTitleMenu, line(front::mEraseFailed));
     // OPTIONS, the flashing changed, and back.
     ASSERT_TRUE(pressUntil(SDLK_DOWN, front::menuRow, 1)) << where();
     press(SDLK_z, 2);
@@ -229,13 +239,13 @@ TEST_P(ScreensReadCleanly, TitleNotices) {
     press(SDLK_x, 2);
     ASSERT_TRUE(until([&] { return word(front::titleStep) == front::tMenu; })) << where();
     settle();
-    read("title-settings-not-saved", kTitleMenu + notice);
+    read("title-settings-not-saved", kTitleMenu, line(front::mSettingsNotSaved));
     // The language not saved (the storefront's, at a first start), told on
     // the title as it comes to its menu.
     press(SDLK_DOWN, 2);
     act(front::fileNotice, 1);
     settle();
-    read("title-language-not-saved", kTitleMenu + notice);
+    read("title-language-not-saved", kTitleMenu, line(front::mLanguageNotSaved));
     // OPTIONS, CONTROLS, and back to the options.
     ASSERT_TRUE(pressUntil(SDLK_DOWN, front::menuRow, 1)) << where();
     press(SDLK_z, 2);
@@ -253,7 +263,7 @@ TEST_P(ScreensReadCleanly, TitleNotices) {
     press(SDLK_x, 2);
     ASSERT_TRUE(until([&] { return word(front::titleStep) == front::tOptions; })) << where();
     settle();
-    read("title-options-controls-not-saved", kTitleOptions + notice);
+    read("title-options-controls-not-saved", kTitleOptions, line(front::mSettingsNotSaved));
 }
 
 // The two-player tab's missions list, mission by mission: its badges, and
@@ -305,7 +315,9 @@ TEST_P(ScreensReadCleanly, LanguageAndLicences) {
         // Read with the pattern behind the rows where the first read had it
         // (it scrolls a pixel a frame and repeats every 256).
         wait(256 - (5 * kRowOf[language()] + 11));
-        read("languages-not-saved");
+        read("languages-not-saved", {},
+             {meant(front::mLanguageNotSaved, readable::eLanguageNotice,
+                    "the language select's line that the choice was not saved")});
     }
     enter(front::sLicences);
     wait(30);
@@ -375,7 +387,7 @@ TEST_P(ScreensReadCleanly, Shooter) {
             read("shooter-title-hidden",
                  {{Allowance::spriteOverSprite, readable::eShooterCaption,
                    "the hidden mode's caption tucks its top under the logo's strip (the Arabic one reaches it)", 0,
-                   readable::eShooterLogoStrip}});
+                   readable::eShooterLogoStrip, readable::kArabic}});
         else
             read("shooter-title");
     }
@@ -417,7 +429,7 @@ TEST_P(ScreensReadCleanly, ResultCards) {
     probe_.language(language());
     ASSERT_TRUE(until([&] { return probe_.word(readable::wLevel) == 1; }, 1200)) << where();
     wait(30);
-    resultCards("fishing", front::kFishingCard, kFishing);
+    resultCards("fishing", front::kFishingCard);
     resultCards("rhythm-woofer", front::kRhythmWoofer);
     resultCards("rhythm-tweeter", front::kRhythmTweeter);
     resultCards("rhythm-woofer-special", front::kRhythmWoofer + 2);

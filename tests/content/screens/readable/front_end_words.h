@@ -99,6 +99,10 @@ inline constexpr int kFishShown = 7;
 // endless level one further), the shooter.
 enum Card : int { kFishingCard = 1, kRhythmWoofer = 2, kRhythmTweeter = 3, kBurger = 6, kShooter = 8 };
 
+// The texts a front-end screen means to show (readableMeant): the title's
+// lines of what could not be done.
+enum MeantText : int { mEraseFailed = 0, mSettingsNotSaved = 1, mLanguageNotSaved = 2 };
+
 // Where the title stands.
 enum TitleStep : int { tOther = 0, tPressStart = 1, tMenu = 2, tOptions = 3, tMissions = 4 };
 

@@ -39,6 +39,7 @@ struct Text {
     std::vector<uint8_t> lineOf;      // per glyph: its line
     std::vector<int16_t> glyphX;      // per glyph: its left on the surface
     std::vector<LineSpan> spans;      // per line
+    std::vector<uint32_t> lacking;    // characters handed to the writer that its font has no glyph for
     const TFont* font = nullptr;      // of its first glyph
     bool fonts = false;               // its glyphs come from more than one
     int16_t lineY = 0;
@@ -171,6 +172,10 @@ void glyph(const TTC* tc, unsigned code, bool wrapped) {
     }
 }
 
+void lacking(const TTC*, unsigned code) {
+    if (gLedger.current >= 0) gLedger.texts[gLedger.current].lacking.push_back(characterOf(code));
+}
+
 void ink(const uint8_t* byte, int x, int y, unsigned colour, bool shadow) {
     Ledger& l = gLedger;
     if (byte < vram() || byte >= vram() + kVramBytes || l.current < 0) return;
@@ -230,7 +235,7 @@ void turned(const char* copy, bool numbersKept) {
     kept.push_back(std::move(c));
 }
 
-constexpr TteObserver kObserver = {begin, end, glyph, ink, turned};
+constexpr TteObserver kObserver = {begin, end, glyph, ink, turned, lacking};
 
 uint32_t aliveCount(const Text& t) {
     uint32_t n = 0;
@@ -367,6 +372,8 @@ void sweep() {
             t.codes.shrink_to_fit();
             t.glyphX.clear();
             t.glyphX.shrink_to_fit();
+            t.lacking.clear();
+            t.lacking.shrink_to_fit();
         }
     }
 }
@@ -393,6 +400,13 @@ int32_t snapshot(TextRecord* out, int32_t max, InkPixel* pixels, int32_t maxPixe
         std::copy_n(t.spans.begin(), r.lineCount, r.lines);
         std::copy_n(directionsOf(t).begin(), r.lineCount, r.directions);
         r.turned = turnedOf(t);
+        std::string lacked;
+        for (size_t c = 0; c < t.lacking.size(); ++c)
+            if (std::find(t.lacking.begin(), t.lacking.begin() + static_cast<long>(c), t.lacking[c]) ==
+                t.lacking.begin() + static_cast<long>(c))
+                test::appendUtf8(lacked, t.lacking[c]);
+        copyCut(r.lacking, sizeof r.lacking, lacked);
+        r.lackingCount = static_cast<uint32_t>(t.lacking.size());
         r.overwrittenBy = -1;
         uint32_t most = 0;
         for (const auto& [by, count] : t.overwrittenBy) {
@@ -416,6 +430,26 @@ int32_t snapshot(TextRecord* out, int32_t max, InkPixel* pixels, int32_t maxPixe
         r.pixels = static_cast<uint32_t>(usedPixels) - r.firstPixel;
     }
     return n;
+}
+
+std::vector<uint32_t> firstPixelsOn(const uint8_t* surface, int y0, int y1) {
+    sweep();
+    std::vector<uint32_t> out;
+    for (const Text& t : gLedger.texts) {
+        if (t.gone || t.surface != surface || t.spans.empty() || t.spans[0].y0 < y0 || t.spans[0].y0 >= y1) continue;
+        for (const Pixel& p : t.pixels)
+            if (p.alive) {
+                out.push_back(p.key >> 1);
+                break;
+            }
+    }
+    return out;
+}
+
+std::string charactersOf(const char* text) {
+    std::string out;
+    for (const uint32_t c : glyphsOf(text)) test::appendUtf8(out, c);
+    return out;
 }
 
 std::vector<uint32_t> firstPixelsOf(const char* text) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tests/content/screens/readable/ink_record.h"
@@ -39,5 +40,15 @@ int32_t snapshot(TextRecord* out, int32_t max, InkPixel* pixels, int32_t maxPixe
 // copy of it turned for a left-to-right writer: the byte of video memory of
 // each one's first pixel that shows (its TextRecord's firstPixel).
 std::vector<uint32_t> firstPixelsOf(const char* text);
+
+// The texts on the surfaces now that were written on the surface (its
+// pixels from `surface` on) with their first line's top in [y0, y1): the
+// byte of video memory of each one's first pixel that shows.
+std::vector<uint32_t> firstPixelsOn(const uint8_t* surface, int y0, int y1);
+
+// The characters a writer lays down for `text` (as the game hands it to a
+// writer), as the records spell them (UTF-8), without markup groups, line
+// breaks and tabs.
+std::string charactersOf(const char* text);
 
 }  // namespace readable::ledger

@@ -69,6 +69,11 @@ struct TextRecord {
     LineDirection directions[kMaxLines];   // and the way each went down
     uint8_t lineCount;
     Turned turned;
+    // The characters the writer was handed that its font has no glyph for,
+    // each once (cut short with "..." past the buffer), and how many times
+    // one was met: nothing of them shows.
+    char lacking[48];
+    uint32_t lackingCount;
 };
 
 }  // namespace readable

@@ -64,12 +64,22 @@ TEST_P(ScreensReadCleanly, PlantedFaults) {
          {"the corner label (entry", "runs off the screen's right edge"}},
         {readable::kPlantUnreadable, "a line the check cannot read back, named by no allowance",
          {"line 1 of \"Two fonts\" is not read back: its glyphs are not all of the dialogue font"}},
+        {readable::kPlantLacking, "a character its font has no glyph for",
+         {"\"Lacks\" is drawn without the characters its font has no glyph for: \"\U0001F600\""}},
     };
     for (const Case& c : cases) {
         plant(c.plant);
         expectTold(std::string(c.rule) + " (plant " + std::to_string(c.plant) + ")", c.message,
                    "plant-" + std::to_string(c.plant) + ".png");
     }
+
+    // No fault: the panel drawn again over a text, and a text written on it
+    // in the same frame where the old one's ink matches the panel. Read as
+    // the ledger stands only if it looked at the surfaces before the write:
+    // else the new text's first letters lie on the old text's art (the
+    // backdrop), off the panel.
+    plant(readable::kPlantArtReloaded);
+    read("planted-art-reloaded");
 }
 
 // The allowances let their own element's faults pass and no other's: the
@@ -134,6 +144,33 @@ TEST_P(ScreensReadCleanly, PlantedAllowances) {
         for (const std::string& words : c.passed)
             EXPECT_FALSE(said(words)) << "with " << c.what << ", \"" << words << "...\" is told; the check said:" << all;
     }
+    // The texts a screen means to show, against the element's texts there
+    // ("FREE", "Mine fonts", "Half A"): the same characters in any order and
+    // rows pass; one more is told, and so is an element with no text.
+    struct MeantCase {
+        const char* what;
+        readable::Meant meant;
+        const char* told;  // null: nothing told
+    };
+    const MeantCase meantCases[] = {
+        {"its texts as meant", {readable::ePlantedAllowed, "Half A\nFREE Mine fonts", "the planted texts"}, nullptr},
+        {"a letter more than it shows",
+         {readable::ePlantedAllowed, "FREE Mine fonts Half AB", "the planted texts"},
+         "the planted texts shows \"FREE Mine fonts Half A\", not what it means: \"FREE Mine fonts Half AB\""},
+        {"an element with no text", {readable::ePlantedIcon, "Icon", "the icon's text"},
+         "the icon's text is not drawn: \"Icon\" shows nowhere"},
+    };
+    for (const MeantCase& c : meantCases) {
+        std::string all;
+        bool told = false;
+        for (const readable::Fault& f : readable::inspect(frame, allowances(language()), nullptr, {c.meant})) {
+            all += "\n  " + f.message;
+            told |= f.message.find(c.told ? c.told : c.meant.what.c_str()) != std::string::npos;
+        }
+        EXPECT_EQ(told, c.told != nullptr) << "the text meant (" << c.what << ") " << (c.told ? "is not" : "is")
+                                           << " told; the check said:" << all;
+    }
+
     const char* shots = std::getenv("READ_CLEANLY_SHOTS");
     if (shots) readable::writeReport((std::filesystem::path(shots) / "plant-allowances.png").string(), frame,
                                      readable::inspect(frame));

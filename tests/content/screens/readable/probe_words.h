@@ -98,6 +98,14 @@ enum Plant : int {
     // sprite over the icon's badge too (from (196, 90)), not the element it
     // may cover.
     kPlantAllowances = 21,
+    kPlantLacking = 22,             // a text with a character its font has no glyph for
+    // Not a fault: a text written in the panel's colour on the backdrop, the
+    // panel drawn again over it and the text's first letters written there
+    // anew in the same frame (a window's picture reloaded under new texts):
+    // the new text's art is the panel's, though the old text's ink matches
+    // it. Reads cleanly only while the ledger looks at the surfaces before
+    // each write.
+    kPlantArtReloaded = 23,
 };
 // What readableDialogue(what, a, b) puts up: the dialogue lines from place a
 // (in the string check's order) on, b of them, each waiting for the advance
@@ -108,6 +116,9 @@ enum DialoguePlant : int {
     kDialogueLeftToRight = 1,   // an Arabic line whose letters join none ("Ah...") laid down left to right
     kDialogueNumberTurned = 2,  // an Arabic line's row with a number turned whole for a left-to-right writer
     kDialogueCut = 3,           // a line whose rows do not fit the box (the first line's rows twice)
+    kDialogueIconOverLetter = 4,  // the jump key's line with its icon moved onto the letter before its room
+    kDialogueAdvanceOverRow = 5,  // a line with a long second row, the advance key's icon standing in that
+                                  // row's far end (where the box had it before)
 };
 // The elements of the screens that an allowance names (readableElement
 // answers where each lies in video memory now; nothing when it is not up).
@@ -176,7 +187,8 @@ enum Element : int {
     eFishCard = 55,        // the fishing game's card: its body's and edge's cells
     eShooterRings = 56,    // the shooter's rings
     eSlicingVegetables = 57,  // the slicing game's vegetables
-    kElements = 58,
+    eLanguageNotice = 58,  // the language select's line under the rows (the choice not saved)
+    kElements = 59,
 };
 
 inline constexpr int kCaptureToast = -1;

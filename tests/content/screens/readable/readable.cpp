@@ -45,6 +45,7 @@ bool Probe::bind(const char* modulePath) {
     find(frontWord, "readableFrontWord");
     find(element, "readableElement");
     find(dialogue, "readableDialogue");
+    find(meant, "readableMeant");
     dlclose(handle);
     return ok;
 }
@@ -121,14 +122,19 @@ Frame capture(harness::Session& session, const Probe& probe) {
     return f;
 }
 
-std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowances, std::vector<Unread>* unread) {
+std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowances, std::vector<Unread>* unread,
+                           const std::vector<Meant>& meant, Excused* excused) {
     using Rule = void (*)(const Screen&, Findings&);
     // (The unread lines' rule after the rule that reads them.)
-    constexpr Rule kRules[] = {overlaps, inkShown, orderAndJoins, panels, edges, unreadNamed};
+    constexpr Rule kRules[] = {overlaps, inkShown, orderAndJoins, panels, edges, meantShown, unreadNamed};
     Findings found;
-    Screen screen{f, allowances};
+    Screen screen{f, allowances, meant};
     if (!takeApart(screen, found.faults)) return found.faults;
     for (const Rule rule : kRules) rule(screen, found);
+    if (excused) {
+        screen.excused.resize(allowances.size());
+        *excused = screen.excused;
+    }
     if (unread)
         for (const Findings::UnreadLine& u : found.unread) unread->push_back(u.unread);
     return found.faults;

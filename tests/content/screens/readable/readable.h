@@ -46,12 +46,19 @@
 //     edge's line);
 //   - the corner label of the handheld menu with pixels its sprites alone
 //     would show covered;
+//   meant (rule_meant.cpp)
+//   - a text the screen means to show (Meant) that none of its element's
+//     texts shows, or whose characters theirs are not;
 //   unread (rule_unread.cpp)
 //   - a line the check could not read back (Unread, told with why) that no
 //     allowance names.
 // Each rule has a planted fault of its own in planted_test.cpp, and so has
 // the allowances' filter (a fault let pass for its element, the same fault
-// of its neighbour told). A screen's allowances name what they let pass and
+// of its neighbour told). An allowance is asked only once its fault is
+// found, and records what it excused (Excused): the tests print what each
+// excused in their run, by name. A sprite's allowance over others names
+// what it may stand over (an element, or kOverAny with why): one that
+// names neither lets nothing pass. A screen's allowances name what they let pass and
 // why (Allowance): the element, by its tiles or its text, and the reason
 // beside it.
 #pragma once
@@ -100,6 +107,10 @@ struct Probe {
     // The dialogue lines in the box (probe_words.h DialogueStep); null when
     // the module has none.
     int32_t (*dialogue)(int32_t what, int32_t a, int32_t b) = nullptr;
+    // The characters of a text a screen means to show (front_end_words.h
+    // MeantText), as the ledger spells what is drawn; null when the module
+    // has none.
+    int32_t (*meant)(int32_t which, char* out, int32_t max) = nullptr;
     // Binds the functions of the loaded module; false when one the handheld's
     // screens need is missing.
     bool bind(const char* modulePath);
@@ -159,8 +170,27 @@ struct Allowance {
     int element;
     const char* reason = "";
     int largest = 0;  // only sprites no wider and no taller than this (0: any)
-    int over = -1;    // spriteOverSprite: only over this element's sprites (-1: any)
-    int language = -1;  // texts' kinds: only in this language (-1: any)
+    // spriteOverSprite: only over this element's sprites, or over any
+    // sprite (kOverAny, the reason saying why); one that names neither
+    // lets nothing pass.
+    int over = -1;
+    int language = -1;  // only in this language (-1: any)
+};
+inline constexpr int kOverAny = -2;
+
+// What each allowance of a screen let pass (in the order they were given):
+// the things it excused, each named as the fault it would have been.
+using Excused = std::vector<std::vector<std::string>>;
+
+// A text the screen means to show: the element that holds it, its
+// characters as the translation spells them (its values filled in), and
+// what it is to a player. It fails when none of the element's texts shows,
+// or when theirs are not its characters (a glyph the font lacks, a text cut
+// or another text in its place).
+struct Meant {
+    int element;
+    std::string text;
+    std::string what;
 };
 
 struct Fault {
@@ -181,7 +211,8 @@ struct Unread {
 // The faults of the frame; the lines it could not read back (named or not)
 // go to `unread`.
 std::vector<Fault> inspect(const Frame& frame, const std::vector<Allowance>& allowances = {},
-                           std::vector<Unread>* unread = nullptr);
+                           std::vector<Unread>* unread = nullptr, const std::vector<Meant>& meant = {},
+                           Excused* excused = nullptr);
 
 // The picture at three times its size with each fault's boxes framed.
 void writeReport(const std::string& path, const Frame& frame, const std::vector<Fault>& faults);

@@ -320,7 +320,7 @@ void orderAndJoins(const Screen& screen, Findings& out) {
         if (screen.hidden[t]) {
             // Told as a fault, unless the screen lets its ink go unshown: then
             // it is not read, in the allowance's name.
-            if (const Allowance* a = screen.letsText(t, Allowance::inkHidden))
+            if (const Allowance* a = screen.letsText(t, Allowance::inkHidden, screen.name(t) + " short of its ink"))
                 for (int k = 0; k < std::max<int>(1, r.lineCount); ++k)
                     out.unread.push_back({t, {screen.name(t), k, "part of its ink does not show", a->reason}});
             continue;

@@ -66,7 +66,12 @@ void spritesTouchTexts(const Screen& screen, Findings& out) {
         const Sprite& sp = screen.sprites[s];
         if (sp.carrier || sp.visible.empty()) continue;
         const std::pair<int, int> icon = screen.icons[s];
-        const bool frame = screen.lets(sp, Allowance::frame);
+        // (The frame's allowance asked once it touches a line it reaches over.)
+        const auto frame = [&](const Line& l) {
+            return screen.inkWithin(sp.box, {l.text, l.line}) &&
+                   screen.lets(sp, Allowance::frame,
+                               "a sprite (entry " + std::to_string(sp.index) + ") touching " + screen.name(l.text));
+        };
         std::set<int> met;
         for (int p : sp.visible) {
             const int x = p % kW, y = p / kW;
@@ -78,7 +83,7 @@ void spritesTouchTexts(const Screen& screen, Findings& out) {
                     if (icon == std::pair<int, int>{l.text, l.line}) continue;
                     if (under(sp, screen.layers[l.text]) && overlaps(sp.box, beside(screen.lineBox.at({l.text, l.line}))))
                         continue;
-                    if (frame && screen.inkWithin(sp.box, {l.text, l.line})) continue;
+                    if (frame(l)) continue;
                     met.insert(screen.inkMap[ny * kW + nx]);
                 }
         }
@@ -114,16 +119,16 @@ void spritesOverSprites(const Screen& screen, Findings& out) {
             const bool above = a.priority < b.priority || (a.priority == b.priority && a.index < b.index);
             if (!above) continue;
             if (a.box.x1 <= b.box.x0 || b.box.x1 <= a.box.x0 || a.box.y1 <= b.box.y0 || b.box.y1 <= a.box.y0) continue;
-            if (attached(a, b) || screen.lets(a, Allowance::spriteOverSprite, &b)) continue;
+            if (attached(a, b)) continue;
             if (without[i].empty()) without[i] = render(f, f.vram, {a.index});
             const Pixels coveredPixels =
                 intersect(diff(render(f, f.vram, {a.index, b.index}), without[i]), a.visible);
             if (coveredPixels.empty()) continue;
-            out.faults.push_back({std::string(screen.keyIcon(a) ? "a key icon" : "a sprite") + " (entry " +
-                                      std::to_string(a.index) + ", " + where(a.box) + ") covers another (entry " +
-                                      std::to_string(b.index) + ", " + where(b.box) + ") at " +
-                                      where(boxOf(coveredPixels)),
-                                  {a.box, b.box}});
+            const std::string what = std::string(screen.keyIcon(a) ? "a key icon" : "a sprite") + " (entry " +
+                                     std::to_string(a.index) + ", " + where(a.box) + ") covers another (entry " +
+                                     std::to_string(b.index) + ", " + where(b.box) + ")";
+            if (screen.lets(a, Allowance::spriteOverSprite, what, &b)) continue;
+            out.faults.push_back({what + " at " + where(boxOf(coveredPixels)), {a.box, b.box}});
         }
 }
 

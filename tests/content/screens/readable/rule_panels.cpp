@@ -110,16 +110,17 @@ void panels(const Screen& screen, Findings& out) {
         Pixels ink;
         for (const Line& l : screen.parts)
             if (l.text == t && !l.shadow) ink = unite(ink, l.visible);
-        if (ink.empty() || screen.letsText(t, Allowance::textOffPanel)) continue;
+        if (ink.empty()) continue;
         uint32_t colour = 0;
         const std::vector<uint8_t> well = wellOf(ink, art, &colour);
+        std::vector<Fault> found;
         Pixels off;
         for (int p : ink)
             if (!well[p]) off.push_back(p);
         if (!off.empty())
-            out.faults.push_back({screen.name(t) + " leaves its panel: " + std::to_string(off.size()) +
-                                      " pixels of its ink on the border or beyond at " + where(boxOf(off)),
-                                  {boxOf(off)}});
+            found.push_back({screen.name(t) + " leaves its panel: " + std::to_string(off.size()) +
+                                 " pixels of its ink on the border or beyond at " + where(boxOf(off)),
+                             {boxOf(off)}});
         for (size_t s = 0; s < sprites.size(); ++s) {
             if (screen.icons[s].first != t) continue;
             // What the icon covers is the well, unless the art there is not.
@@ -127,10 +128,13 @@ void panels(const Screen& screen, Findings& out) {
             for (int p : sprites[s].visible)
                 if (!well[p]) onBorder.push_back(p);
             if (!onBorder.empty())
-                out.faults.push_back({"the icon of " + screen.name(t) + " (entry " + std::to_string(sprites[s].index) +
-                                          ") sits on its panel's border at " + where(boxOf(onBorder)),
-                                      {sprites[s].box}});
+                found.push_back({"the icon of " + screen.name(t) + " (entry " + std::to_string(sprites[s].index) +
+                                     ") sits on its panel's border at " + where(boxOf(onBorder)),
+                                 {sprites[s].box}});
         }
+        // (A text that stands on no panel has no well for its icons either.)
+        if (found.empty() || screen.letsText(t, Allowance::textOffPanel, screen.name(t) + " off its panel")) continue;
+        out.faults.insert(out.faults.end(), found.begin(), found.end());
     }
 }
 

@@ -12,7 +12,9 @@ namespace readable {
 void unreadNamed(const Screen& screen, Findings& out) {
     for (Findings::UnreadLine& u : out.unread) {
         if (u.unread.named.empty())
-            if (const Allowance* a = screen.letsText(u.text, Allowance::unread)) u.unread.named = a->reason;
+            if (const Allowance* a = screen.letsText(
+                    u.text, Allowance::unread, "line " + std::to_string(u.unread.line + 1) + " of " + u.unread.text + " unread"))
+                u.unread.named = a->reason;
         if (!u.unread.named.empty()) continue;
         out.faults.push_back({"line " + std::to_string(u.unread.line + 1) + " of " + u.unread.text +
                                   " is not read back: " + u.unread.reason,

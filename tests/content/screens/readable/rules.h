@@ -35,6 +35,9 @@ void panels(const Screen& screen, Findings& out);
 // Key icons, their signs and the corner label whole on the screen, the
 // corner label uncovered (rule_edges.cpp).
 void edges(const Screen& screen, Findings& out);
+// Each text the screen means to show shows, with its characters
+// (rule_meant.cpp).
+void meantShown(const Screen& screen, Findings& out);
 // A line not read back is a fault unless an allowance names it
 // (rule_unread.cpp).
 void unreadNamed(const Screen& screen, Findings& out);

@@ -334,18 +334,38 @@ bool Screen::textOf(int t, int element) const {
     return r.pixels && holds(element, f.pixels[r.firstPixel].offset);
 }
 
-const Allowance* Screen::lets(const Sprite& s, Allowance::Kind kind, const Sprite* over) const {
+namespace {
+
+void record(std::vector<std::string>& list, const std::string& what) {
+    if (std::find(list.begin(), list.end(), what) == list.end()) list.push_back(what);
+}
+
+}  // namespace
+
+const Allowance* Screen::lets(const Sprite& s, Allowance::Kind kind, const std::string& what,
+                              const Sprite* over) const {
     const int size = std::max(s.box.x1 - s.box.x0, s.box.y1 - s.box.y0);
-    for (const Allowance& a : allowances)
-        if (a.kind == kind && spriteOf(s, a.element) && (!a.largest || size <= a.largest) &&
-            (a.over < 0 || (over && spriteOf(*over, a.over))))
-            return &a;
+    for (size_t i = 0; i < allowances.size(); ++i) {
+        const Allowance& a = allowances[i];
+        if (a.kind != kind || !spriteOf(s, a.element) || (a.largest && size > a.largest) ||
+            (a.language >= 0 && a.language != f.language))
+            continue;
+        if (kind == Allowance::spriteOverSprite && a.over != kOverAny && !(over && spriteOf(*over, a.over))) continue;
+        excused.resize(allowances.size());
+        record(excused[i], what);
+        return &a;
+    }
     return nullptr;
 }
 
-const Allowance* Screen::letsText(int t, Allowance::Kind kind) const {
-    for (const Allowance& a : allowances)
-        if (a.kind == kind && (a.language < 0 || a.language == f.language) && textOf(t, a.element)) return &a;
+const Allowance* Screen::letsText(int t, Allowance::Kind kind, const std::string& what) const {
+    for (size_t i = 0; i < allowances.size(); ++i) {
+        const Allowance& a = allowances[i];
+        if (a.kind != kind || (a.language >= 0 && a.language != f.language) || !textOf(t, a.element)) continue;
+        excused.resize(allowances.size());
+        record(excused[i], what);
+        return &a;
+    }
     return nullptr;
 }
 

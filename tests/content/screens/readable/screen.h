@@ -90,6 +90,7 @@ std::vector<uint32_t> render(const Frame& frame, const std::vector<uint8_t>& vra
 struct Screen {
     const Frame& f;
     const std::vector<Allowance>& allowances;
+    const std::vector<Meant>& meant;  // the texts the screen means to show
     std::vector<uint32_t> base;  // the frame drawn again as it stands
     std::vector<Line> parts;     // every text's lines, ink and shadow apart
     std::vector<Sprite> sprites;
@@ -112,12 +113,16 @@ struct Screen {
     bool holds(int element, uint32_t offset) const;
     bool spriteOf(const Sprite& s, int element) const;
     bool textOf(int t, int element) const;
-    // The allowance of the kind that lets the sprite pass (over the other
-    // sprite, for spriteOverSprite), or null.
-    const Allowance* lets(const Sprite& s, Allowance::Kind kind, const Sprite* over = nullptr) const;
-    // The allowance of the kind that lets the text pass (in the frame's
-    // language), or null.
-    const Allowance* letsText(int t, Allowance::Kind kind) const;
+    // The allowance of the kind that lets the sprite's fault pass (over the
+    // other sprite, for spriteOverSprite), or null; the allowance records
+    // the fault (`what`) as excused.
+    const Allowance* lets(const Sprite& s, Allowance::Kind kind, const std::string& what,
+                          const Sprite* over = nullptr) const;
+    // The allowance of the kind that lets the text's fault pass (in the
+    // frame's language), or null; it records the fault as excused.
+    const Allowance* letsText(int t, Allowance::Kind kind, const std::string& what) const;
+    // Per allowance: what it excused.
+    mutable Excused excused;
     bool keyIcon(const Sprite& s) const;
     bool cornerLabel(const Sprite& s) const;
     // Whether any of the line's (text, line) ink shows inside the box.

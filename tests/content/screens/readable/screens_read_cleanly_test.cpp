@@ -66,9 +66,12 @@ const std::vector<Allowance> kHandheld = {
     {Allowance::spriteOverSprite, readable::eKeyIcons, "the picker's key hints stand on its bar's ends", 0,
      readable::ePicker},
     readable::kStatboxHint,
-    {Allowance::spriteOverSprite, readable::eSideTabs, "each side tab's arrow stands on its tab", 0,
-     readable::eSideTabs},
 };
+// The apps that leaf through cards (score cards, friend cards): their side
+// tabs.
+const std::vector<Allowance> kCardsApp = kHandheld + std::vector<Allowance>{
+    {Allowance::spriteOverSprite, readable::eSideTabs, "each side tab's arrow stands on its tab", 0,
+     readable::eSideTabs}};
 
 // The items' pointer stands over the selected item's icon and the one under
 // it.
@@ -204,8 +207,8 @@ protected:
         switch (kind) {
             case kTasks: walk("tasks", SDLK_DOWN, 3, kTaskRows); break;
             case kItems: walk("items", SDLK_RIGHT, 1, kItemsGrid); break;
-            case kScores: walk("scores", SDLK_RIGHT, 1, kHandheld); break;
-            case kFriendCards: walk("friends", SDLK_RIGHT, 1, kHandheld); break;
+            case kScores: walk("scores", SDLK_RIGHT, 1, kCardsApp); break;
+            case kFriendCards: walk("friends", SDLK_RIGHT, 1, kCardsApp); break;
             case kMedia: walk("tracks", SDLK_DOWN, 5, kMediaPlayer); break;
             case kSettings: walk("settings", SDLK_DOWN, 1, kHandheld); break;
             case kSweeper: read("sweeper-best", kSweeperBoard); break;
@@ -474,7 +477,8 @@ TEST_P(ScreensReadCleanly, PopupHelp) {
     const std::vector<Allowance> help = {
         {Allowance::spriteOverSprite, readable::eKeyIcons, "a held key stands over the lower edge of its HOLD tag", 0,
          readable::eHoldTag},
-        {Allowance::spriteOverSprite, readable::eHelper, "the helper robot glides in over the level's sprites"}};
+        {Allowance::spriteOverSprite, readable::eHelper, "the helper robot glides in over the level's sprites", 0,
+         readable::kOverAny}};
     start(kSaves[3]);
     for (int message = 0; message < word(readable::wHelpRecords); ++message) {
         if (!popUp(readable::showHelp, message, 0)) continue;
@@ -498,18 +502,20 @@ TEST_P(ScreensReadCleanly, PopupLists) {
 }
 
 // What the station's level lets pass under a popup, a box or a toast read
-// there: the player's character in front of the ship, the talk arrow over it.
-const std::vector<Allowance> kStationLevel = {
-    {Allowance::spriteOverSprite, readable::ePlayerCharacter,
-     "the player's character and its shield stand in front of the ship", 0, readable::eShip},
-    {Allowance::spriteOverSprite, readable::eTalkArrow, "the talk arrow stands over the ship it points at", 0,
-     readable::eShip}};
+// there: the player's character in front of the ship (with the first save),
+// the talk arrow over it (with the last).
+const Allowance kStationPlayer = {Allowance::spriteOverSprite, readable::ePlayerCharacter,
+                                  "the player's character and its shield stand in front of the ship", 0,
+                                  readable::eShip};
+const Allowance kStationArrow = {Allowance::spriteOverSprite, readable::eTalkArrow,
+                                 "the talk arrow stands over the ship it points at", 0, readable::eShip};
+const std::vector<Allowance> kStationLevel = {kStationPlayer, kStationArrow};
 
 // The missions list mission by mission, before any is cleared and with
 // every one cleared. Its cursor frames the selected mission's plate clear
 // of the name, the badges their counts clear of their rims.
 TEST_P(ScreensReadCleanly, PopupMissions) {
-    const std::vector<Allowance> missions = readable::kMissionBadges + kStationLevel;
+    const std::vector<Allowance> missions = readable::kMissionBadges + std::vector<Allowance>{kStationArrow};
     for (const Save& save : {kSaves[1], kSaves[3]}) {
         start(save);
         if (!popUp(readable::showMissions, 0, 0)) continue;
@@ -548,7 +554,7 @@ TEST_P(ScreensReadCleanly, DialogueBox) {
     start(kSaves[1]);
     for (int line = 0; line < word(readable::wLines); ++line) {
         if (!popUp(readable::showLine, line, 0)) continue;
-        read("line-" + std::to_string(line), kStationLevel);
+        read("line-" + std::to_string(line), {kStationPlayer});
         dismiss();
     }
 }

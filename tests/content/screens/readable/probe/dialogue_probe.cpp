@@ -1,6 +1,6 @@
 // The reading check's dialogue lines (readableDialogue, probe_words.h): the
 // lines the characters say, one after another, in the dialogue box over the
-// string check's plain backdrop, each said as the string check says it (a
+// string check's plain backdrop, with the portrait and the key icons it draws, each said as the string check says it (a
 // sample value where it takes one) and shown whole at once, as a player's
 // skip shows it, then waiting for the advance key; and, on request, a line
 // drawn again in the box with a fault planted in it.
@@ -8,7 +8,9 @@
 #include <cstring>
 #include <string>
 
+#include "drune/fonts.h"
 #include "drune/scenes.h"
+#include "drune/shared/langs.h"
 #include "drune/translations/translations.h"
 #include "drune/tte_rtl.h"
 #include "korri/kit/pal_manager.h"
@@ -21,6 +23,7 @@
 #include "systems/cutscene.h"
 #include "systems/overlay/dialogue.h"
 #include "systems/overlay/overlaycommon.h"
+#include "systems/uibuttons.h"
 #include "tests/content/screens/readable/probe_words.h"
 #include "wendle/utils.h"
 
@@ -34,6 +37,7 @@ namespace oc = systems::overlay::overlaycommon;
 namespace tr = drune::translations;
 
 constexpr uint16_t kBackdrop = 0x2108;  // the string check's
+constexpr uint16_t kSprites = 0x1000;   // the display control's sprite layer
 constexpr int32_t kFadeSpeed = 8;
 
 struct Run {
@@ -70,6 +74,10 @@ int32_t lineCount() {
 // Arabic line with a number (the sample's 10, on its second row), any line.
 constexpr int32_t kUnjoinedLine = txtdeduver_sigh;
 constexpr int32_t kNumberLine = txtastronomer_yourshipstillneedsdmoreparts;
+// A line with a key token; a line whose second row runs the box's width in
+// Arabic.
+constexpr int32_t kKeyLine = txtdeduver_jumpwaituntilifallthenpressgkjumpagain;
+constexpr int32_t kLongRowLine = txtwitch_yourefromanothersystemhyperdriveblahblahblah;
 
 void sayLines(drune::lib::lcoro::Coro&) {
     ie::fadeIn(kFadeSpeed);
@@ -96,7 +104,12 @@ void sayTooLong(drune::lib::lcoro::Coro&) {
 
 void sayPlanted(drune::lib::lcoro::Coro&) {
     ie::fadeIn(kFadeSpeed);
-    gRun.line = gRun.plant == readable::kDialogueNumberTurned ? kNumberLine : kUnjoinedLine;
+    switch (gRun.plant) {
+        case readable::kDialogueNumberTurned: gRun.line = kNumberLine; break;
+        case readable::kDialogueIconOverLetter: gRun.line = kKeyLine; break;
+        case readable::kDialogueAdvanceOverRow: gRun.line = kLongRowLine; break;
+        default: gRun.line = kUnjoinedLine; break;
+    }
     scripts::steps::sayWithSamples(scripts::steps::kDeduver, static_cast<uint16_t>(gRun.line));
     gRun.line = -1;
     ie::closeDialogue();
@@ -104,12 +117,17 @@ void sayPlanted(drune::lib::lcoro::Coro&) {
 
 void show() {
     gRun = gNext;
-    ie::setDisplay(0);  // the dialogue box only: the overlay shows its own layer
+    // The dialogue box and what it draws over its text: the overlay shows its
+    // own layer; the sprites are the portrait, the keys' icons and the
+    // advance key's icon.
+    ie::setDisplay(kSprites);
     korri::kit::pal_manager::colorBuf[0] = kBackdrop;
     switch (gRun.plant) {
         case readable::kDialogueCut: ie::startScript(sayTooLong); break;
         case readable::kDialogueLeftToRight:
-        case readable::kDialogueNumberTurned: ie::startScript(sayPlanted); break;
+        case readable::kDialogueNumberTurned:
+        case readable::kDialogueIconOverLetter:
+        case readable::kDialogueAdvanceOverRow: ie::startScript(sayPlanted); break;
         default: ie::startScript(sayLines); break;
     }
 }
@@ -187,6 +205,11 @@ void dialogueAfterFrame() {
     if (!lineWhole() || gRun.planted) return;
     if (gRun.plant == readable::kDialogueLeftToRight || gRun.plant == readable::kDialogueNumberTurned)
         drawAgainLeftToRight(gRun.plant == readable::kDialogueNumberTurned);
+    if (gRun.plant == readable::kDialogueIconOverLetter)
+        for (auto& k : systems::uibuttons::gamekeysToDraw)
+            k.x -= systems::uibuttons::keySpacerWidth(&DialogueFont) / 2 + 4;
+    if (gRun.plant == readable::kDialogueAdvanceOverRow)
+        oc::showButton(shared::langs::isRightToLeft(getLanguage()) ? 46 : 259, 160, 0);
     gRun.planted = true;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "actors/shard/counter.h"
 #include "drune/fonts.h"
@@ -64,6 +65,7 @@
 #include "tasks.h"
 #include "toasts.h"
 #include "tests/content/screens/readable/front_end_words.h"
+#include "tests/content/screens/readable/ink_ledger.h"
 #include "tests/content/screens/readable/probe/element_ranges.h"
 #include "tests/content/screens/readable/probe_words.h"
 
@@ -427,6 +429,27 @@ PROBE_EXPORT int32_t readableFront(int32_t what, int32_t a, int32_t b) {
     return done;
 }
 
+// The characters of a text the front end means to show (front::MeantText),
+// in the current language, as the ink ledger spells what is drawn: at most
+// `max` bytes with the terminator into `out`; returns the length, -1 for no
+// such text.
+PROBE_EXPORT int32_t readableMeant(int32_t which, char* out, int32_t max) {
+    uint16_t id = 0;
+    switch (which) {
+        case front::mEraseFailed: id = txtEraseFailed; break;
+        case front::mSettingsNotSaved: id = txtSettingsSaveFailed; break;
+        case front::mLanguageNotSaved: id = txtLanguageNotSaved; break;
+        default: return -1;
+    }
+    const std::string text = readable::ledger::charactersOf(drune::translations::getText(id));
+    if (out && max > 0) {
+        const size_t n = std::min(text.size(), static_cast<size_t>(max - 1));
+        std::memcpy(out, text.data(), n);
+        out[n] = '\0';
+    }
+    return static_cast<int32_t>(text.size());
+}
+
 PROBE_EXPORT int32_t readableFrontWord(int32_t word) {
     namespace mp = systems::overlay::missionspopup;
     switch (word) {
@@ -528,6 +551,13 @@ void frontElement(int32_t element, readable::probe::Ranges& out) {
             break;
         case readable::eTitleNotice:
             if (titleVars) out.label(titleVars->look.notice);
+            break;
+        case readable::eLanguageNotice:
+            // (Under the eight rows, 16 pixels apart from 22.)
+            if (const auto& l = scenes::langselect::vars)
+                for (const uint32_t at : readable::ledger::firstPixelsOn(l->text.dst.data,
+                                                                         16 * scenes::langselect::kRowCount + 22, 0x7FFF))
+                    out.at(at);
             break;
         case readable::eTitleOptionsFading:
             // (As the menu draws its rows: 16 pixels high, moved by the scroll;

@@ -132,8 +132,16 @@ void show() {
     korri::reg16(hw::reg::BG1VOFS) = static_cast<uint16_t>(-kUnderTop);
     scenes::textlayer::map(korriGetSeMem() + 30 * 0x400, 1, kUnderColumns, kUnderRows, kBank);
     scenes::textlayer::init(p.under, korriGetTileMem() + kCharBlock + 32, kUnderColumns, kUnderRows, &DialogueFont);
-    // The backdrop, the panel's border and the panel.
+    // The backdrop, the panel's border and the panel (after the plant that
+    // lies under it).
     chr4c_rect(&p.text.dst, 0, 0, kColumns * 8, kRows * 8, kBackdrop);
+    if (p.plant == readable::kPlantArtReloaded) {
+        // On the backdrop, in the panel's colour: the panel drawn below
+        // covers it (and matches its ink).
+        p.text.cattr[TTE_INK] = kPanel;
+        write(p.text, &DialogueFont, 24, 60, "Re");
+        p.text.cattr[TTE_INK] = kInk;
+    }
     chr4c_rect(&p.text.dst, kPanelX0, kPanelY0, kPanelX1, kPanelY1, kEdge);
     chr4c_rect(&p.text.dst, kPanelX0 + kBorder, kPanelY0 + kBorder, kPanelX1 - kBorder, kPanelY1 - kBorder, kPanel);
     // The texts.
@@ -199,6 +207,11 @@ void show() {
             hideBackground0(kLeft + 56, kTop + 50, kLeft + 140, kTop + 74);
             break;
         case readable::kPlantUnreadable: twoFonts(p.text, 24, 56, "Two "); break;
+        case readable::kPlantLacking:
+            // (A character past every code of the font.)
+            write(p.text, &DialogueFont, 24, 56, "Lack\xF0\x9F\x98\x80s");
+            break;
+        case readable::kPlantArtReloaded: write(p.text, &DialogueFont, 24, 60, "Reloaded"); break;
         case readable::kPlantAllowances:
             write(p.text, &DialogueFont, 166, 14, "EDGE");
             write(p.text, &DialogueFont, 166, 30, kAllowedTexts[0]);
