@@ -1,13 +1,15 @@
 // Reading and writing the stored part of the save image.
 //
-// A file that has the wrong size or holds a damaged bank or options record
-// is copied beside itself at start, under the first free of
+// A file that has the wrong size, holds a damaged bank or options record, or
+// an options record with a value out of range, is copied beside itself at
+// start, under the first free of
 // "wendle.sav.bak", "wendle.sav.bak.1" ... unless one of those already holds
 // the same bytes; one that could not be read is kept aside whole by the
 // writer as the image the game starts from takes its place, also at start.
 // No backup replaces another, and when every name is taken the file is left
 // as it is until the next story save, which writes over it without a copy
-// and tells the player (filebackup.h). The game never writes a damaged bank
+// and tells the player (filebackup.h); a later save that keeps a file left
+// as it is at start tells the player the name it is kept under. The game never writes a damaged bank
 // itself, so a backup is only ever made of a file the game did not write. A
 // missing file leaves the image empty: the options then come from
 // "options.ini" when it is there (options.cpp), and nothing is written until
