@@ -50,7 +50,8 @@ protected:
     bool header(int above, int& x, int& y) {
         const readable::Frame frame = readable::capture(*session_, probe_);
         const std::vector<Allowance> none;
-        readable::Screen screen{frame, none};
+        const std::vector<readable::Meant> nothingMeant;
+        readable::Screen screen{frame, none, nothingMeant};
         std::vector<readable::Fault> faults;
         if (!readable::takeApart(screen, faults)) return false;
         std::vector<int> shown;
