@@ -101,7 +101,8 @@ TEST_P(ScreensReadCleanly, PlantedAllowances) {
              readable::ePlantedIcon},
             {Allowance::textOffPanel, readable::ePlantedAllowed, "planted: a text off its panel"},
             {Allowance::inkHidden, readable::ePlantedAllowed, "planted: a text half under a window"},
-            {Allowance::unread, readable::ePlantedAllowed, "planted: a text in two fonts", 0, -1, language}};
+            {Allowance::unread, readable::ePlantedAllowed, "planted: a text in two fonts", 0, -1,
+             readable::languageBit(language)}};
     };
     // The faults of each pair, the allowed one's first.
     const std::string offPanel[] = {"\"FREE\" leaves its panel", "\"EDGE\" leaves its panel"};
