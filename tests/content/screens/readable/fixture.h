@@ -66,11 +66,8 @@ protected:
             if (listed > kWhereListed) where += " and " + std::to_string(listed - kWhereListed) + " more";
             byName += "\n  " + std::to_string(use.excused) + ": " + use.reason +
                       (use.excused ? " (on " + where + ")" : std::string());
-            if (!use.excused)
-                faults_.push_back("the allowance \"" + use.reason + "\" excused nothing in " + kLanguages[language()] +
-                                  ": read with it on " + std::to_string(use.screens) + " screens (" + use.first +
-                                  (use.screens > 1 ? ", ..." : "") + "), none of them showed its fault");
         }
+        for (const std::string& idle : excusedNothing()) faults_.push_back(idle);
         std::printf("%d texts judged on %d screens, %d faults excused by %zu allowances%s\n", judged_, screens_, excused,
                     uses_.size(), byName.c_str());
         std::string all;
@@ -85,6 +82,18 @@ protected:
     }
 
     int language() const { return GetParam() % 8; }
+
+    // The allowances given in the run so far (for its language, to a
+    // screen of their own) that excused nothing, each told.
+    std::vector<std::string> excusedNothing() const {
+        std::vector<std::string> told;
+        for (const auto& [key, use] : uses_)
+            if (!use.excused)
+                told.push_back("the allowance \"" + use.reason + "\" excused nothing in " + kLanguages[language()] +
+                               ": read with it on " + std::to_string(use.screens) + " screens (" + use.first +
+                               (use.screens > 1 ? ", ..." : "") + "), none of them showed its fault");
+        return told;
+    }
     void wait(int frames) { session_->run(frames); }
     bool until(const std::function<bool()>& condition, int limit = 600) {
         for (int n = 0; n < limit && !condition(); ++n) wait(1);
