@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,9 @@
 namespace readable {
 
 inline constexpr const char* kLanguages[8] = {"en", "fr", "es", "ja", "zh", "pt", "ar", "de"};
+// Each language's bit in an allowance's languages, by its code.
+inline constexpr unsigned kEn = languageBit(0), kFr = languageBit(1), kEs = languageBit(2), kJa = languageBit(3),
+                          kZh = languageBit(4), kPt = languageBit(5), kAr = languageBit(6), kDe = languageBit(7);
 
 class ReadingFixture : public testing::TestWithParam<int> {
 protected:
@@ -49,15 +53,22 @@ protected:
         session_->run(30);
     }
     void TearDown() override {
-        // What the allowances excused in the run, by name (one that excused
-        // nothing said so: some are needed in other languages only).
+        // What the allowances given in the run excused, by name, and where.
+        // One for the run's language, given to a screen of its own, that
+        // excused nothing is a fault: it names a fault that is not there.
         int excused = 0;
         std::string byName;
         for (const auto& [key, use] : uses_) {
             excused += use.excused;
-            byName += "\n  " + (use.excused ? std::to_string(use.excused) : std::string("nothing in this run")) + ": " +
-                      use.reason;
+            std::string where;
+            int listed = 0;
+            for (const std::string& s : use.where)
+                if (++listed <= kWhereListed) where += (listed > 1 ? ", " : "") + s;
+            if (listed > kWhereListed) where += " and " + std::to_string(listed - kWhereListed) + " more";
+            byName += "\n  " + std::to_string(use.excused) + ": " + use.reason +
+                      (use.excused ? " (on " + where + ")" : std::string());
         }
+        for (const std::string& idle : excusedNothing()) faults_.push_back(idle);
         std::printf("%d texts judged on %d screens, %d faults excused by %zu allowances%s\n", judged_, screens_, excused,
                     uses_.size(), byName.c_str());
         std::string all;
@@ -72,6 +83,18 @@ protected:
     }
 
     int language() const { return GetParam() % 8; }
+
+    // The allowances given in the run so far (for its language, to a
+    // screen of their own) that excused nothing, each told.
+    std::vector<std::string> excusedNothing() const {
+        std::vector<std::string> told;
+        for (const auto& [key, use] : uses_)
+            if (!use.excused)
+                told.push_back("the allowance \"" + use.reason + "\" excused nothing in " + kLanguages[language()] +
+                               ": read with it on " + std::to_string(use.screens) + " screens (" + use.first +
+                               (use.screens > 1 ? ", ..." : "") + "), none of them showed its fault");
+        return told;
+    }
     void wait(int frames) { session_->run(frames); }
     bool until(const std::function<bool()>& condition, int limit = 600) {
         for (int n = 0; n < limit && !condition(); ++n) wait(1);
@@ -97,15 +120,22 @@ protected:
         lastFrame_ = capture(*session_, probe_);
         const Frame& frame = lastFrame_;
         std::vector<Unread> unread;
+        // The allowances for the run's language and this screen (the screen
+        // named without the language).
+        const std::string id = screenPrefix_ + what;
+        std::vector<Allowance> given;
+        for (const Allowance& a : allowances)
+            if (a.forLanguage(language()) && a.forScreen(id)) given.push_back(a);
         Excused excused;
-        std::vector<Fault> found = inspect(frame, allowances, &unread, meant, &excused);
+        std::vector<Fault> found = inspect(frame, given, &unread, meant, &excused);
         judged_ += static_cast<int>(frame.texts.size());
-        for (size_t i = 0; i < allowances.size(); ++i) {
-            // (One for another language is not given here.)
-            if (allowances[i].language >= 0 && allowances[i].language != language()) continue;
-            Use& use = uses_[useKey(allowances[i])];
-            use.reason = allowances[i].reason;
-            use.excused += i < excused.size() ? static_cast<int>(excused[i].size()) : 0;
+        for (size_t i = 0; i < given.size(); ++i) {
+            Use& use = uses_[useKey(given[i])];
+            use.reason = given[i].reason;
+            if (!use.screens++) use.first = id;
+            const int n = i < excused.size() ? static_cast<int>(excused[i].size()) : 0;
+            use.excused += n;
+            if (n) use.where.insert(id);
         }
         for (const Unread& u : unread)
             if (!u.named.empty())
@@ -195,16 +225,23 @@ protected:
     std::vector<std::string> unread_;
     int screens_ = 0;
     int judged_ = 0;  // texts read on the screens
-    // Each allowance given in the run (by kind, element and reason): what it
-    // excused, all screens together.
+    // Each allowance given in the run (by what it names: its kind, element,
+    // languages, screens and reason): what it excused, all screens
+    // together, on which of them, and on how many it was given.
     struct Use {
         std::string reason;
         int excused = 0;
+        std::set<std::string> where;
+        int screens = 0;
+        std::string first;  // the first screen it was given to
     };
     static std::string useKey(const Allowance& a) {
-        return std::to_string(a.kind) + "/" + std::to_string(a.element) + "/" + std::to_string(a.over) + "/" +
-               std::to_string(a.language) + "/" + a.reason;
+        std::string key = std::to_string(a.kind) + "/" + std::to_string(a.element) + "/" + std::to_string(a.over) +
+                          "/" + std::to_string(a.languages) + "/";
+        for (const std::string& s : a.screens) key += s + ",";
+        return key + "/" + a.reason;
     }
+    static constexpr int kWhereListed = 6;
     std::map<std::string, Use> uses_;
     int pictures_ = 0;
     static constexpr int kPictures = 16;

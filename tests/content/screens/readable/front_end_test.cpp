@@ -48,9 +48,23 @@ const std::vector<Allowance> kTitle = {
 };
 // Texts that stand on no panel by design: the title's menus, the licences,
 // the new best's banner, the fishing game's prompts.
+// The menu's rows stand off the card's panel with the erase question up (in
+// every language), beside the third and fourth files' cards (in the
+// languages whose rows reach off it there), and with the line of what could
+// not be done under them (the settings' or the language's, in every
+// language but Arabic).
 const std::vector<Allowance> kTitleMenu =
-    kTitle + std::vector<Allowance>{{Allowance::textOffPanel, readable::eTitleMenu,
-                                     "the menu's rows and the erase question stand on the sky, no panel behind them"}};
+    kTitle + std::vector<Allowance>{
+                 {Allowance::textOffPanel, readable::eTitleMenu,
+                  "the menu's rows and the erase question stand on the sky, no panel behind them",
+                  0, -1, readable::kEveryLanguage, {"title-erase"}},
+                 {Allowance::textOffPanel, readable::eTitleMenu,
+                  "the menu's rows stand on the sky beside a file's card, no panel behind them",
+                  0, -1, readable::kFr | readable::kEs | readable::kJa | readable::kPt, {"title-tab2", "title-tab3"}},
+                 {Allowance::textOffPanel, readable::eTitleMenu,
+                  "the menu's rows stand on the sky over the line of what could not be done, no panel behind them",
+                  0, -1, readable::kEveryLanguage & ~readable::kAr,
+                  {"title-settings-not-saved", "title-language-not-saved"}}};
 const std::vector<Allowance> kTitleOptions =
     kTitle + std::vector<Allowance>{
                  {Allowance::textOffPanel, readable::eTitleMenu,
@@ -387,7 +401,7 @@ TEST_P(ScreensReadCleanly, Shooter) {
             read("shooter-title-hidden",
                  {{Allowance::spriteOverSprite, readable::eShooterCaption,
                    "the hidden mode's caption tucks its top under the logo's strip (the Arabic one reaches it)", 0,
-                   readable::eShooterLogoStrip, readable::kArabic}});
+                   readable::eShooterLogoStrip, readable::languageBit(readable::kArabic)}});
         else
             read("shooter-title");
     }

@@ -29,6 +29,28 @@ TEST_P(ScreensReadCleanly, PlantedFaults) {
     plant(readable::kPlantNone);
     read("planted");
 
+    // An allowance for a fault the screen does not have: told once the run
+    // is over when it is for the run's language and the screen it names was
+    // read, not when it is for another language or another screen.
+    {
+        using readable::Allowance;
+        const unsigned here = readable::languageBit(language()), elsewhere = readable::languageBit(language() + 1);
+        read("planted-clean",
+             {{Allowance::textOffPanel, readable::ePlantedAllowed, "planted: nothing off its panel here", 0, -1, here,
+               {"planted-clean"}},
+              {Allowance::textOffPanel, readable::ePlantedAllowed, "planted: for another language", 0, -1, elsewhere},
+              {Allowance::textOffPanel, readable::ePlantedAllowed, "planted: for another screen", 0, -1, here,
+               {"planted-elsewhere"}}});
+        const std::vector<std::string> told = excusedNothing();
+        std::string all;
+        for (const std::string& t : told) all += "\n  " + t;
+        const std::string idle = std::string("the allowance \"planted: nothing off its panel here\" excused nothing in ") +
+                                 readable::kLanguages[language()] + ": read with it on 1 screens (planted-clean)";
+        EXPECT_TRUE(told.size() == 1 && told[0].find(idle) == 0)
+            << "an allowance that excused nothing is not told as \"" << idle << "...\" alone; told:" << all;
+        uses_.clear();  // (told here, not at the run's end)
+    }
+
     struct Case {
         int plant;
         const char* rule;
@@ -101,7 +123,8 @@ TEST_P(ScreensReadCleanly, PlantedAllowances) {
              readable::ePlantedIcon},
             {Allowance::textOffPanel, readable::ePlantedAllowed, "planted: a text off its panel"},
             {Allowance::inkHidden, readable::ePlantedAllowed, "planted: a text half under a window"},
-            {Allowance::unread, readable::ePlantedAllowed, "planted: a text in two fonts", 0, -1, language}};
+            {Allowance::unread, readable::ePlantedAllowed, "planted: a text in two fonts", 0, -1,
+             readable::languageBit(language)}};
     };
     // The faults of each pair, the allowed one's first.
     const std::string offPanel[] = {"\"FREE\" leaves its panel", "\"EDGE\" leaves its panel"};

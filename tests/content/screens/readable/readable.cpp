@@ -172,3 +172,14 @@ void writeReport(const std::string& path, const Frame& frame, const std::vector<
 }
 
 }  // namespace readable
+
+namespace readable {
+
+bool Allowance::forScreen(const std::string& name) const {
+    if (screens.empty()) return true;
+    for (const std::string& s : screens)
+        if (name.find(s) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace readable

@@ -56,7 +56,10 @@
 // the allowances' filter (a fault let pass for its element, the same fault
 // of its neighbour told). An allowance is asked only once its fault is
 // found, and records what it excused (Excused): the tests print what each
-// excused in their run, by name. A sprite's allowance over others names
+// excused in their run, by name and screen. An allowance names the
+// languages and the screens where its fault shows: in a test's run, one for
+// its language, given to a screen of its own, that excused nothing fails
+// the test (fixture.h). A sprite's allowance over others names
 // what it may stand over (an element, or kOverAny with why): one that
 // names neither lets nothing pass. A screen's allowances name what they let pass and
 // why (Allowance): the element, by its tiles or its text, and the reason
@@ -153,6 +156,9 @@ struct Box {
 // the screen (probe_words.h Element), named by where it lies in video
 // memory as the probe reads it off the game: the sprites whose first tile
 // is the element's, the texts whose ink is.
+inline constexpr unsigned languageBit(int language) { return 1u << language; }
+inline constexpr unsigned kEveryLanguage = 0xffu;
+
 struct Allowance {
     enum Kind : uint8_t {
         spriteOverSprite,  // the element's sprites may cover others
@@ -174,7 +180,16 @@ struct Allowance {
     // sprite (kOverAny, the reason saying why); one that names neither
     // lets nothing pass.
     int over = -1;
-    int language = -1;  // only in this language (-1: any)
+    // The languages it is for (a set of languageBit()s), and the screens
+    // (the names of those it is given to, without the language: a screen
+    // whose name holds one of them), none: every screen it is given to. In
+    // a test's run, one whose languages hold the run's language, given to a
+    // screen of its own, that excused nothing is a fault (fixture.h).
+    unsigned languages = kEveryLanguage;
+    std::vector<std::string> screens = {};
+
+    bool forLanguage(int language) const { return (languages >> language) & 1u; }
+    bool forScreen(const std::string& name) const;
 };
 inline constexpr int kOverAny = -2;
 

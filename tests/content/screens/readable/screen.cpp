@@ -348,7 +348,7 @@ const Allowance* Screen::lets(const Sprite& s, Allowance::Kind kind, const std::
     for (size_t i = 0; i < allowances.size(); ++i) {
         const Allowance& a = allowances[i];
         if (a.kind != kind || !spriteOf(s, a.element) || (a.largest && size > a.largest) ||
-            (a.language >= 0 && a.language != f.language))
+            !a.forLanguage(f.language))
             continue;
         if (kind == Allowance::spriteOverSprite && a.over != kOverAny && !(over && spriteOf(*over, a.over))) continue;
         excused.resize(allowances.size());
@@ -361,7 +361,7 @@ const Allowance* Screen::lets(const Sprite& s, Allowance::Kind kind, const std::
 const Allowance* Screen::letsText(int t, Allowance::Kind kind, const std::string& what) const {
     for (size_t i = 0; i < allowances.size(); ++i) {
         const Allowance& a = allowances[i];
-        if (a.kind != kind || (a.language >= 0 && a.language != f.language) || !textOf(t, a.element)) continue;
+        if (a.kind != kind || !a.forLanguage(f.language) || !textOf(t, a.element)) continue;
         excused.resize(allowances.size());
         record(excused[i], what);
         return &a;

@@ -79,21 +79,29 @@ const std::vector<Allowance> kItemsGrid = kHandheld + std::vector<Allowance>{
     {Allowance::spriteOverSprite, readable::eItemsPointer,
      "the pointer stands over the selected item and the one under it", 0, readable::eItemIcons}};
 // A done task's stamp stands on its icon and its tick on the stamp; a task's
-// progress bar is built of 8 x 8 pieces that overlap at their ends.
+// progress bar is built of 8 x 8 pieces that overlap at their ends. The
+// pieces overlap in the bars of the tasks under way at the prison, the
+// station and the council's level, in every language; with the full save's
+// tasks (as after a language switch) only in Chinese and Arabic.
 const std::vector<Allowance> kTaskRows = kHandheld + std::vector<Allowance>{
     {Allowance::spriteOverSprite, readable::eTaskStamps, "a done task's stamp stands on its icon", 0,
      readable::eTaskIcons},
     {Allowance::spriteOverSprite, readable::eTaskStamps, "a done task's tick stands on its stamp", 0,
      readable::eTaskStamps},
     {Allowance::spriteOverSprite, readable::eTaskBars, "a task's progress bar is built of pieces that overlap", 8,
-     readable::eTaskBars}};
+     readable::eTaskBars, readable::kEveryLanguage, {"prison-tasks", "station-tasks", "council-tasks"}},
+    {Allowance::spriteOverSprite, readable::eTaskBars,
+     "a task's progress bar is built of pieces that overlap (the full save's tasks, in Chinese and Arabic)", 8,
+     readable::eTaskBars, readable::kZh | readable::kAr, {"full-tasks", "from-ar-tasks", "from-en-tasks",
+                                                          "from-ja-tasks"}}};
 // The sweeper's pointer stands over the board's cells.
 const std::vector<Allowance> kSweeperBoard = kHandheld + std::vector<Allowance>{
     {Allowance::spriteOverSprite, readable::eSweeperPointer, "the pointer stands over the board's cells", 0,
      readable::eSweeperCells}};
 // The media player's selection bar frames the selected row's plate round the
 // track's name; its end cap overlaps its last piece and the row cursor
-// stands on the cap; the playing row's marker stands over its row icon.
+// stands on the cap; the playing row's marker stands over its row icon
+// (with the full save's tracks, a track played).
 const std::vector<Allowance> kMediaPlayer = kHandheld + std::vector<Allowance>{
     {Allowance::frame, readable::eTrackBar, "the selection bar frames the selected track's name"},
     {Allowance::spriteOverSprite, readable::eTrackBar, "the selection bar's cap overlaps its last piece", 0,
@@ -101,14 +109,15 @@ const std::vector<Allowance> kMediaPlayer = kHandheld + std::vector<Allowance>{
     {Allowance::spriteOverSprite, readable::eTrackCursor, "the row cursor stands on the selection bar's cap", 0,
      readable::eTrackBar},
     {Allowance::spriteOverSprite, readable::eTrackMarker, "the playing row's marker stands over its row icon", 0,
-     readable::eTrackIcons}};
-// The room map's icons stand where their things are in the rooms, over each
-// other where those are together.
+     readable::eTrackIcons, readable::kEveryLanguage, {"full-tracks-playing"}}};
+// The room map's icons stand where their things are in the rooms (the
+// prison's, the station's), over each other where those are together (at
+// the station).
 const std::vector<Allowance> kRoomMapIcons = kHandheld + std::vector<Allowance>{
     {Allowance::spriteOverSprite, readable::eRoomMapIcons, "the map's icons stand where their things are in the rooms",
-     0, readable::eRoomMapRooms},
+     0, readable::eRoomMapRooms, readable::kEveryLanguage, {"prison-roommap", "station-roommap"}},
     {Allowance::spriteOverSprite, readable::eRoomMapIcons, "the map's icons of things together stand over each other",
-     0, readable::eRoomMapIcons}};
+     0, readable::eRoomMapIcons, readable::kEveryLanguage, {"station-roommap"}}};
 // The installer with its present opened: the confetti's pieces (16 x 16)
 // fall over each other and over everything above the bar, the present's
 // quarters, lid and ribbon are one picture over the confetti.
