@@ -294,7 +294,7 @@ TEST_F(Credits, StatisticsAreFormattedAsTheLanguageReadsThem) {
     const StatsCase cases[] = {
         {"english", 0, (2 * 3600 + 61) * 60 + 30, "2:01:01.500", "37/124", "12/67"},
         {"hours capped", 0, 0xFFFFFFFFu, "9999:", "37/124", "12/67"},
-        {"arabic", 6, 59, "0:00:00.983", "124\\37", "67\\12"},
+        {"arabic", 6, 59, "0:00:00.983", "37/124", "12/67"},
     };
     for (const StatsCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -162,12 +162,15 @@ TEST_F(LevelViewGolden, TheOutpostOpeningThroughTheFirstTalkToTheBasement) {
     session->key(SDLK_RIGHT, false);
     shot("outpost_walked");
 
-    // Up the crater's steps to the observatory, its door held open.
+    // Up the crater's steps to the observatory, its door held open: jumps
+    // while the way climbs, until he stands at the door.
+    constexpr int kObservatoryDoor = 1472;
     session->key(SDLK_RIGHT, true);
-    for (int k = 0; k < 4; ++k) {
-        press(SDLK_z, 12);
-        session->run(8);
+    for (int n = 0; n < 600 && word(kPlayerX) < kObservatoryDoor - 4; ++n) {
+        session->key(SDLK_z, n % 20 < 12);
+        session->run(1);
     }
+    session->key(SDLK_z, false);
     session->key(SDLK_RIGHT, false);
     session->run(10);
     shot("outpost_observatory_door");

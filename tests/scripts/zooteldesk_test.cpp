@@ -197,9 +197,10 @@ TEST_F(Zootel, NewGuestsArePaidForOnce) {
     }
 }
 
-// The occupancy in Arabic takes the rooms first, then the guests.
-TEST_F(Zootel, InArabicTheOccupancyTakesTheRoomsFirst) {
-    for (const auto& [language, expected] : {std::pair{0, "4/18"}, {kArabic, "18/4"}}) {
+// The occupancy reads guests over rooms in Arabic too: one number, its
+// order kept, in a line read right to left.
+TEST_F(Zootel, TheOccupancyReadsGuestsOverRoomsInArabicToo) {
+    for (const auto& [language, expected] : {std::pair{0, "4/18"}, {kArabic, "4/18"}}) {
         SCOPED_TRACE(int{language});
         enterLobby([] { inBusiness({0, 1, 2, 6}, {0, 1, 2, 6}); });
         savedata::opts.language = language;

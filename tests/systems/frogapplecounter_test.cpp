@@ -80,7 +80,7 @@ TEST_F(CounterTest, ReadsFoundOverTotalOfTheFirstEightFruit) {
     const Case cases[] = {
         {{}, 0, "0/8"},
         {{38, 40, 45}, 0, "3/8"},
-        {{38, 40, 45}, 6, "8\\3"},  // Arabic: total first
+        {{38, 40, 45}, 6, "3/8"},  // Arabic: the same, one number in a line read right to left
         {{37, 46, 67}, 0, "0/8"},   // outside the counted kinds
         {{38, 39, 40, 41, 42, 43, 44, 45}, 2, "8/8"},
     };

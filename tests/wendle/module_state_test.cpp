@@ -163,6 +163,7 @@
 #include "output/scenes/template.h"
 #include "systems/frogapplecounter.h"
 #include "systems/overlay/overlaycommon.h"
+#include "systems/overlay/popupfront.h"
 #include "systems/overlay/pausepopup.h"
 #include "systems/player/scripted.h"
 #include "actors/door.h"
@@ -453,6 +454,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::burger_game::nextBurgerMinigameLevel = 2;
     minigames::burgergame::burger_food::vars.frameCounter = 9;
     systems::warehousecounting::inCompletedScript = true;
+    systems::overlay::popupfront::state.drawIcons = 2;
     openVegetableSamuraiSystem();
     actors::npcs::zookeeper::setZooKeeperTarget(4);
     actors::zoo_ensis::state.lastRoboAttack = 5;

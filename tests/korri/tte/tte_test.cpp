@@ -157,7 +157,7 @@ TEST_F(Tte, RightToLeftLaysNumbersDownInReadingOrder) {
         {"a number after a letter", "a12", 60, 60, "12a", 0, 42},
         {"marks inside a number", "10,000.5", 60, 60, "10,000.5", 0, 12},
         {"marks not between digits", "1. 2,", 60, 60, ",2 .1", 0, 30},
-        {"a slash parts two numbers", "12/34", 60, 60, "34/12", 0, 30},
+        {"a slash joins two numbers into one", "12/34", 60, 60, "12/34", 0, 30},
         {"a group before the number draws nothing", "#{ci:14;cs:15}71", 60, 60, "71", 0, 48},
         {"the number reaching the left margin", "a12", 20, 20, "12a", 0, 2},
         {"the number wrapping whole", "a12", 20, 19, "a12", 2, 8},

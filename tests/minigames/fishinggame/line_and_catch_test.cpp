@@ -197,12 +197,12 @@ TEST_F(Catch, TheCardShowsThePlainValueAndTheBannerTheBonus) {
     EXPECT_EQ(g().banner.rainbowBank, -1);
 }
 
-TEST_F(Catch, TheCounterReadsKindsCaughtOfTwelveSwappedInArabic) {
+TEST_F(Catch, TheCounterReadsKindsCaughtOfTwelveCountFirstInEveryLanguage) {
     struct Case {
         uint16_t caught;
         uint8_t language;
         const char* text;
-    } cases[] = {{0, 0, "0/12"}, {0xFFF, 0, "12/12"}, {0x5, 1, "2/12"}, {0x5, 6, "12\\2"}, {0xFFF, 6, "12\\12"}};
+    } cases[] = {{0, 0, "0/12"}, {0xFFF, 0, "12/12"}, {0x5, 1, "2/12"}, {0x5, 6, "2/12"}, {0xFFF, 6, "12/12"}};
     for (const Case& c : cases) {
         savedata::sav.fishKindsCaught = c.caught;
         savedata::opts.language = c.language;

@@ -38,8 +38,9 @@ TEST_F(FriendCards, ItBrowsesFromTheFirstFriendAndCountsThemOutOfAll) {
         uint8_t language;
         const char* count;
     };
-    // Arabic: in reading order on a line drawn right to left (67 on the left).
-    for (const Case c : {Case{0, "3/67"}, Case{6, "3\\67"}}) {
+    // Arabic: a line drawn right to left, the count and its total kept in
+    // their own order as one number (3 on the left).
+    for (const Case c : {Case{0, "3/67"}, Case{6, "3/67"}}) {
         SCOPED_TRACE(int(c.language));
         setLanguage(c.language);
         savedata::sav = {};

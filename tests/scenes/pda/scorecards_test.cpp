@@ -93,13 +93,13 @@ TEST_F(Scorecards, OneCardPerPlayedMinigameAndTheStatBoxCountsThemOverTheGamesTh
         EXPECT_EQ(card::state.popupPos, card::offscreenTopPos) << "the first card drops in";
         app::close();
     }
-    // Arabic: the count in reading order on a line drawn right to left, so
-    // that the total stands on the left.
+    // Arabic: a line drawn right to left, the count and its total kept in
+    // their own order as one number.
     setLanguage(6);
     savedata::reset(false);
     for (int k : {8, 1}) play(k);
     app::show(0);
-    EXPECT_STREQ(box.value.text, "2\\6");
+    EXPECT_STREQ(box.value.text, "2/6");
     EXPECT_TRUE(box.value.flags & drune::labels::kRightToLeft);
     EXPECT_TRUE(box.caption.flags & drune::labels::kRightToLeft);
 }
