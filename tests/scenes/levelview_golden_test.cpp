@@ -172,7 +172,7 @@ TEST_F(LevelViewGolden, TheOutpostOpeningThroughTheFirstTalkToTheBasement) {
     }
     session->key(SDLK_z, false);
     session->key(SDLK_RIGHT, false);
-    session->run(10);
+    session->run(40);  // down from his last jump, at the door
     shot("outpost_observatory_door");
     press(SDLK_UP, 90);
     session->run(100);
