@@ -76,8 +76,7 @@ TEST_P(PopupsInFront, NoLevelSpriteCoversAPopup) {
         {Allowance::textOffPanel, readable::eRainbowBanner, "the rainbow banner floats over the level above the card"}};
     const std::vector<Allowance> help = {
         {Allowance::spriteOverSprite, readable::eKeyIcons, "a held key stands over the lower edge of its HOLD tag", 0,
-         readable::eHoldTag},
-        {Allowance::spriteOverSprite, readable::eHelper, "the helper robot glides in over the level's sprites"}};
+         readable::eHoldTag}};
     const struct Popup {
         const char* name;
         int show, a, b;
