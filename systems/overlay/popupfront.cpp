@@ -1,6 +1,6 @@
 #include "systems/overlay/popupfront.h"
 
-#include <vector>
+#include <array>
 
 #include "drune/objs.h"
 #include "korri/modules.h"
@@ -57,16 +57,17 @@ void bringForward(OBJ_ATTR* table, int64_t used, int64_t end, int64_t ownFirst, 
     struct Words {
         uint32_t attr0, attr1, attr2;
     };
-    std::vector<Words> order;
-    order.reserve(static_cast<size_t>(end - used));
-    for (int64_t i = ownFirst; i < ownEnd; ++i) order.push_back({table[i].attr0, table[i].attr1, table[i].attr2});
+    // The drawn range is never longer than the sprite table.
+    std::array<Words, drune::objs::kObjCount> order;
+    size_t count = 0;
+    for (int64_t i = ownFirst; i < ownEnd; ++i) order[count++] = {table[i].attr0, table[i].attr1, table[i].attr2};
     for (int64_t i = used; i < end; ++i) {
         if (i >= ownFirst && i < ownEnd) continue;
         Words w = {table[i].attr0, table[i].attr1, table[i].attr2};
         if ((w.attr2 & kPriorityBits) == 0) w.attr2 |= kBehindPopup;
-        order.push_back(w);
+        order[count++] = w;
     }
-    for (size_t k = 0; k < order.size(); ++k) {
+    for (size_t k = 0; k < count; ++k) {
         OBJ_ATTR& e = table[used + static_cast<int64_t>(k)];
         e.attr0 = order[k].attr0;
         e.attr1 = order[k].attr1;
