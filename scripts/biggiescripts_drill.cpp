@@ -271,6 +271,9 @@ void closeGlitch() {
     if (drune::systems::System* s = systems::sprite_glitcher::spriteGlitcherSys) s->procs->close(s);
 }
 
+// Planck and the hero on the floor below him, both above the dialogue box.
+constexpr Vec2i kBothOnTheLedge{1036, 356};
+
 // The council turns on Planck; his teleport fails; the two make the plan.
 void betrayal(const systems::actors::ActorRef& planck) {
     player::setAim(kAimUpForward);
@@ -308,7 +311,7 @@ void betrayal(const systems::actors::ActorRef& planck) {
     player::setAim(0);
     steps::wait(12);
 
-    steps::cameraGlideTo(1036, 356, 5);
+    steps::cameraGlideTo(kBothOnTheLedge.x, kBothOnTheLedge.y, 5);
     steps::say(kPlanck, lnPlTheyLiedToMe);
     steps::say(kDeduver, lnDdIKnowThatFeeling);
     steps::say(kPlanck, lnPlTheSameThing);
@@ -319,6 +322,8 @@ void betrayal(const systems::actors::ActorRef& planck) {
     steps::say(kDeduver, lnDdThenWeStopTheBeast);
     steps::cameraGlideTo(1056, 512, 5);
     steps::say(kPlanck, lnPlItsHeart);
+    // Back up to the two of them as the hero answers.
+    steps::cameraGlideTo(kBothOnTheLedge.x, kBothOnTheLedge.y, 5);
     steps::say(kDeduver, lnDdMyEarsAreRinging);
     steps::cameraGlideTo(1056, 346, 5);
     steps::say(kPlanck, lnPlTogether);

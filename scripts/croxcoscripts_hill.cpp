@@ -5,6 +5,7 @@
 // about until Crox comes down and stabs it, and hands over the Laserblade;
 // back in the junkyard Crox marks new planets on the map and fits the Jump
 // Drive. Also the two-player junkyard's holes.
+#include <algorithm>
 #include <cstdint>
 
 #include "actors/croxcocoreshard.h"
@@ -229,6 +230,13 @@ void lookAround() {
     steps::wait(20);
 }
 
+// Back to the eye in the rock, with the player the blast threw west in view
+// beside it: he cries out at it next, above the dialogue box.
+void lookAtTheEye() {
+    constexpr int32_t kEyeX = 218, kEyeY = 3927, kHalfScreen = 160, kMargin = 32, kGlide = 8;
+    steps::cameraGlideRaw(std::min(kEyeX, steps::playerCentre().x + kHalfScreen - kMargin), kEyeY, kGlide);
+}
+
 void theBeastWakes() {
     shake(256, 0, 1);
     rumble(0, -2);
@@ -272,7 +280,7 @@ void theBeastWakes() {
     }
     shake(768, 0);
     steps::wait(32);
-    steps::cameraGlideRaw(218, 3927, 8);
+    lookAtTheEye();
     shake(256, 0, 1);
     steps::wait(30);
 }
