@@ -6,16 +6,6 @@ namespace {
 
 // clang-format off
 constexpr Unseen kUnseen[] = {
-    {"outpost", "txtFrAstronomerShortName", 1009, "the Professor's projection shows where he stands, behind the hero, out of the view of the jetpack's gate"},
-    {"outpost", "txtFrAstronomerShortName", 1023, "a voice: no Professor near the last altar for his projection to show by (it shows only where one stands)"},
-    {"outpost", "txtFrAstronomerShortName", 1024, "a voice: no Professor near the last altar for his projection to show by"},
-    {"outpost", "txtFrAstronomerShortName", 1025, "a voice: no Professor near the last altar for his projection to show by"},
-    {"outpost", "txtFrAstronomerShortName", 1026, "a voice: no Professor near the last altar for his projection to show by"},
-    {"outpost", "txtFrMechanicShortName", 1036, "Clunkee calls from his workshop, too far from the door for his record to be made as the hero comes in"},
-    {"outpost", "txtFrAstronomerShortName", 1037, "a voice: the Professor is not in the observatory after the repair (no actor of his there)"},
-    {"outpost", "txtFrAstronomerShortName", 1039, "a voice: the Professor is not in the observatory after the repair"},
-    {"outpost", "txtFrAstronomerShortName", 1040, "a voice: the Professor is not in the observatory after the repair"},
-    {"outpost", "txtFrAstronomerShortName", 1041, "a voice: the Professor is not in the observatory after the repair"},
     {"zandunia_raid", "txtFrPlestroShortName", 1433, "a voice: Plestro speaks into the locked warehouse from outside"},
     {"zandunia_raid", "txtFrPlestroShortName", 1434, "a voice: Plestro speaks into the locked warehouse from outside"},
     {"zandunia_raid", "txtFrPlestroShortName", 1435, "a voice: Plestro speaks into the warehouse from outside as its doors open"},
