@@ -575,7 +575,11 @@ TEST_F(Outpost, EachSpeakerIsInViewOverTheBoxAsHisLineWaits) {
         if (c.professorLeftHigh) {
             ASSERT_NE(links::createAstronomer({880, 1104}), nullptr);
         }
+        // Put down there, his centre and the view with him, as if he had
+        // walked in.
         scripts::steps::placePlayer(c.hero.x, c.hero.y);
+        player::state.center = {c.hero.x, c.hero.y - (player::state.body.h >> 1)};
+        scripts::steps::cameraResetToPlayer();
         // The trigger he stands in may start the script first.
         for (int n = 0; n < 10 && !scriptRunning(); ++n) frame();
         if (!scriptRunning()) start(c.starter);
