@@ -3,7 +3,8 @@
 // guard and nothing on a second entry, the hero's jet hints and the astral
 // projection's, the altar exit's lines by parts held with the Arabic forms
 // and its shard trail once, the spare parts' comments and the projection the
-// script asks for when the Professor is not near.
+// script asks for when the Professor is not near, and each speaker in view
+// over the box as his line waits.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -592,18 +593,16 @@ TEST_F(Outpost, EachSpeakerIsInViewOverTheBoxAsHisLineWaits) {
             const Line& line = said.back();
             lines.push_back(line.text);
             const drune::types::Body* b = speakerOf(line.avatar);
-            if (!b) ADD_FAILURE() << "line " << line.text << ": no actor of its speaker's kind, the view at "
-                                  << cam::cameraOffset.x << "," << cam::cameraOffset.y;
-            if (b) {
-                const int x = (b->x >> 8) - cam::cameraOffset.x, y = (b->y >> 8) - cam::cameraOffset.y;
-                const bool over = y < kBoxTop && y + b->h / 3 >= 0 && x < 320 && x + b->w > 0;
-                if (over)
-                    shown.push_back(line.text);
-                else
-                    ADD_FAILURE() << "line " << line.text << ": its speaker's body at " << (b->x >> 8) << ","
-                                  << (b->y >> 8) << ", on the screen at " << x << "," << y << ", the view at "
-                                  << cam::cameraOffset.x << "," << cam::cameraOffset.y;
-            }
+            const int x = b ? (b->x >> 8) - cam::cameraOffset.x : 0, y = b ? (b->y >> 8) - cam::cameraOffset.y : 0;
+            if (!b)
+                ADD_FAILURE() << "line " << line.text << ": no actor of its speaker's kind, the view at "
+                              << cam::cameraOffset.x << "," << cam::cameraOffset.y;
+            else if (y < kBoxTop && y + b->h / 3 >= 0 && x < 320 && x + b->w > 0)
+                shown.push_back(line.text);
+            else
+                ADD_FAILURE() << "line " << line.text << ": its speaker's body at " << (b->x >> 8) << "," << (b->y >> 8)
+                              << ", on the screen at " << x << "," << y << ", the view at " << cam::cameraOffset.x
+                              << "," << cam::cameraOffset.y;
             confirm();
         }
         ASSERT_FALSE(scriptRunning());
