@@ -69,6 +69,30 @@ void astralDisappear(const ActorRef& ref) {
     if (Actor* a = ref.get()) links::astralDisappear(a);
 }
 
+// The Professor's projection for a word by the hero: the nearest Professor
+// when he stands 30 to 90 px away, else a projection made 46 px ahead of the
+// hero and 20 px up (nil when the pool is full). A made one goes once its
+// vanishing has played.
+struct Projection {
+    ActorRef ref;
+    bool made = false;
+};
+Projection projectionByTheHero() {
+    constexpr int64_t kNear = 30 * 30, kFar = 90 * 90;
+    constexpr int32_t kAhead = 46, kUp = 20;
+    Actor* found = nearestAstronomer();
+    const int64_t d2 = found ? distanceSquared(steps::centreOf(found), steps::playerCentre()) : 0;
+    if (d2 >= kNear && d2 <= kFar) return {ActorRef(found), false};
+    const Vec2i p = steps::playerCentre();
+    Actor* made = links::createProjection({p.x + (player::state.hflip ? -kAhead : kAhead), p.y - kUp});
+    return {ActorRef(made), made != nullptr};
+}
+void dropProjection(const Projection& projection) {
+    if (!projection.made) return;
+    steps::wait(35);
+    if (Actor* a = projection.ref.get()) actorsys::destroyActor(a);
+}
+
 void maybeSayAstralProjection() {
     if (flag(kAstralExplained)) return;
     setFlag(kAstralExplained);
@@ -317,7 +341,19 @@ void OutpostWowNoJetpack(Coro&) {
     if (player::getState() != player::psNoJet || flag(kNoJetpackRemark)) return;
     setFlag(kNoJetpackRemark);
     steps::lockInput();
-    astralHint(1009);
+    // His projection shows where he stands, up on the gates' floor over the
+    // hall the hero has dropped into: the view goes up to him for his word.
+    constexpr int32_t kHimOverTheMiddle = 56;
+    const ActorRef prof(astralAppear());
+    const bool looked = prof.get() != nullptr;
+    if (Actor* a = prof.get()) {
+        const Vec2i p = steps::playerCentre(), q = steps::centreOf(a);
+        cam::lookAt((p.x + q.x) / 2, std::min((p.y + q.y) / 2, q.y + kHimOverTheMiddle), 4, true);
+        steps::wait(30);
+    }
+    steps::say(kProfessor, 1009);
+    astralDisappear(prof);
+    if (looked) glideBack(8);
     steps::unlockInput();
 }
 
@@ -385,15 +421,18 @@ void OutpostAltarExit(Coro&) {
     }
     steps::lockInput();
     stage() = 11;
-    const ActorRef prof(astralAppear());
+    // The projection shows beside the hero once he stands at the altar's
+    // exit, and the view takes in both.
+    steps::yieldFrame();
+    steps::waitUntil([] { return player::state.onFloor; }, 120);
+    const Projection projection = projectionByTheHero();
+    const ActorRef& prof = projection.ref;
     if (Actor* a = prof.get()) {
+        links::astralAppear(a);
+        lookAtEachother(a);
         a->flags |= actorsys::afNeverDespawn;
-        steps::yieldFrame();
-        steps::waitUntil([] { return player::state.onFloor; }, 120);
-        if (Actor* b = prof.get()) {
-            const Vec2i p = steps::playerCentre(), q = steps::centreOf(b);
-            cam::lookAt((p.x + q.x) / 2, (p.y + q.y) / 2 + 32, 4, true);
-        }
+        const Vec2i p = steps::playerCentre(), q = steps::centreOf(a);
+        cam::lookAt((p.x + q.x) / 2, (p.y + q.y) / 2 + 32, 4, true);
     }
     steps::wait(20);
     steps::say(kProfessor, 1023);
@@ -419,6 +458,7 @@ void OutpostAltarExit(Coro&) {
         showExitShardTrail();
         steps::unlockInput();
     }
+    dropProjection(projection);
 }
 
 // ---------------------------------------------------------------- the spare parts
@@ -428,17 +468,8 @@ void GotSparePart(Coro&) {
     if (n > 2) setFlag(kMostParts);
     if (stage() > 11 || finalChapter()) return;
 
-    constexpr int64_t kNear = 30 * 30, kFar = 90 * 90;
-    constexpr int32_t kAhead = 46, kUp = 20;
-    Actor* found = nearestAstronomer();
-    const int64_t d2 = found ? distanceSquared(steps::centreOf(found), steps::playerCentre()) : 0;
-    bool made = false;
-    if (d2 < kNear || d2 > kFar) {
-        const Vec2i p = steps::playerCentre();
-        found = links::createProjection({p.x + (player::state.hflip ? -kAhead : kAhead), p.y - kUp});
-        made = found != nullptr;
-    }
-    const ActorRef prof(found);
+    const Projection projection = projectionByTheHero();
+    const ActorRef& prof = projection.ref;
     // The projection steps of the astronomer found or made; lines are said
     // either way.
     auto appear = [&] {
@@ -472,9 +503,7 @@ void GotSparePart(Coro&) {
         astralDisappear(prof);
     }
     steps::unlockInput();
-    if (!made) return;
-    steps::wait(35);
-    if (Actor* a = prof.get()) actorsys::destroyActor(a);
+    dropProjection(projection);
 }
 
 }  // namespace scripts::outpostscripts

@@ -26,6 +26,8 @@ constexpr uint8_t kPartsQuestPath = 0x80;  // questPathFlags: the parts' way mar
 constexpr uint8_t kProfessorsCard = 0;
 constexpr uint8_t kTalkMode = 5;
 constexpr uint8_t kOutpostLocation = 1;
+// The view of Clunkee's workshop over the entrance, where he takes the parts.
+constexpr int32_t kWorkshopViewX = 300, kWorkshopViewY = 950;
 
 }  // namespace
 
@@ -38,6 +40,10 @@ void OutpostBackInside(Coro&) {
     steps::wait(50);
     steps::stopRunning();
     steps::wait(10);
+    // Clunkee calls from his workshop over the entrance: the view goes up
+    // to him, and the parts fly there.
+    steps::cameraGlideAtDistanceSpeed(kWorkshopViewX, kWorkshopViewY, 4, true);
+    steps::wait(40);
     steps::say(kClunkee, 1036);
 
     // The parts held go to Clunkee; without him they are handed over all
@@ -50,6 +56,11 @@ void OutpostBackInside(Coro&) {
     }
     savedata::sav.questPathFlags = static_cast<uint8_t>(savedata::sav.questPathFlags & ~kPartsQuestPath);
     steps::fadeOut(0, 8);
+    // In the dark the view comes back to the hero, and the Professor, up
+    // from the basement, stands before him.
+    steps::cameraResetToPlayer();
+    steps::cameraReturnToPlayer(32);
+    const ActorRef prof(links::createAstronomer(places::kProfessorAfterTheRepair));
     steps::wait(32);
     steps::stopSong(5);
     steps::wait(42);
@@ -70,6 +81,8 @@ void OutpostBackInside(Coro&) {
     steps::say(kProfessor, 1037);
     steps::say(kDeduver, 1038);
     steps::sayLines(kProfessor, 1039, 1041);
+    // He stays, to take any part found later.
+    if (Actor* a = prof.get()) links::setMode(a, kTalkMode);
     steps::cameraGlideBackToPlayer(32);
     steps::achievement("ACH_PROGRESS_FIXSHIP");
     steps::unlockInput();

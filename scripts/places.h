@@ -139,15 +139,18 @@ void gangMemberLinesUpAtTheEnd(Actor* member, int32_t i, const Actor* lift, int3
 // ---- the outpost (outpostscripts, _repair, _basement; councilscripts)
 
 // The Professor's feet at the picnic, at the departure talk, at the last
-// picnic and where he welcomes the hero into the observatory (each made by
-// outpostscripts::links::createAstronomer); his top-left where he is left
+// picnic, where he welcomes the hero into the observatory and where he
+// stands before him in its hall after the repair (each made by
+// outpostscripts::links::createAstronomer, outpostscripts_repair for the
+// last); his top-left where he is left
 // once the welcome is over (on the floor before the basement's door) and by
 // the basement's button, and the end of his walk to its gates
 // (outpostscripts_basement); Rudodir running into the observatory at the end
 // (councilscripts).
 inline constexpr Vec2i kProfessorAtThePicnic{1428, 560}, kProfessorAtTheDeparture{1467, 560},
     kProfessorAtTheLastPicnic{1368, 560};
-inline constexpr Vec2i kProfessorWelcomesTheHero{316, 1040}, kProfessorAfterTheWelcome{768, 1027};
+inline constexpr Vec2i kProfessorWelcomesTheHero{316, 1040}, kProfessorAfterTheWelcome{768, 1027},
+    kProfessorAfterTheRepair{600, 1040};
 inline constexpr Vec2i kProfessorByTheButton{757, 1072}, kProfessorWalksToTheGates{880, 1088};
 inline constexpr Vec2i kRudodirRunsIn{608, 268};
 void professorLeftAfterTheWelcome(Actor* professor);

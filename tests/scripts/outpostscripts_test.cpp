@@ -3,7 +3,8 @@
 // guard and nothing on a second entry, the hero's jet hints and the astral
 // projection's, the altar exit's lines by parts held with the Arabic forms
 // and its shard trail once, the spare parts' comments and the projection the
-// script asks for when the Professor is not near.
+// script asks for when the Professor is not near, and each speaker in view
+// over the box as his line waits.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -524,6 +525,100 @@ TEST_F(Outpost, TheRepairTheDepartureAndAPartFoundLater) {
     }
     EXPECT_EQ(run("runTalkToAstronomer"), std::vector<int32_t>{1042});
     EXPECT_EQ(inputLock(), 0);
+}
+
+// Each line waits with its speaker in view, the upper third of him over the
+// dialogue box: the Professor left on the gates' floor, high over the hero
+// who has lost the jetpack; his projection beside the hero at the last
+// altar's exit, whatever the parts held; Clunkee in his workshop over the
+// entrance as he takes the parts, and the Professor up from the basement
+// before the hero after the repair. That Professor stays to take a part
+// found later, and turns back as he was.
+TEST_F(Outpost, EachSpeakerIsInViewOverTheBoxAsHisLineWaits) {
+    namespace cs = systems::cutscene;
+    namespace cam = drune::systems::camera;
+    using drune::types::Vec2i;
+    struct Case {
+        const char* what;
+        int32_t level;
+        uint8_t stage;
+        uint16_t flags;
+        int parts;
+        Vec2i hero;              // his centre's x, his feet's y
+        bool professorLeftHigh;  // the Professor where the gates' talk left him
+        const char* starter;
+        std::vector<int32_t> lines;
+    };
+    const Case cases[] = {
+        {"the jetpack lost", kBasement, 9, 1u << 0, 1, {1064, 1264}, true, "runOutpostWowNoJetpack", {1009}},
+        {"the last altar with a part", kBasement, 10, 0, 1, {1309, 1536}, false, "runOutpostAltarExit",
+         {1023, 1028, 1029}},
+        {"the last altar with three parts", kBasement, 10, 0, 3, {1309, 1536}, false, "runOutpostAltarExit",
+         {1023, 1024, 1025, 1026}},
+        {"the repair", kObservatory, 11, 1u << 2, 3, {800, 1056}, false, "runOutpostBackInside",
+         {1036, 1037, 1038, 1039, 1040, 1041}},
+    };
+    constexpr int kBoxTop = 124;  // the box's seven rows of tiles at the screen's foot
+    auto speakerOf = [](uint8_t avatar) -> const drune::types::Body* {
+        const systems::actors::ActorImpl* kind = avatar == op::detail::kProfessor ? links::astronomerKind()
+                                                 : avatar == op::detail::kClunkee ? links::mechanicKind()
+                                                                                  : nullptr;
+        if (!kind) return &player::state.body;
+        const Actor* a = scripts::steps::nearestOfKind(kind, scripts::steps::playerCentre());
+        return a ? &a->body : nullptr;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        enterAt(c.level, c.stage, c.flags);
+        holdParts(c.parts);
+        if (c.level == kBasement) completePlanet();
+        if (c.stage == 9) player::setState(player::psNoJet);
+        if (c.professorLeftHigh) {
+            ASSERT_NE(links::createAstronomer({880, 1104}), nullptr);
+        }
+        // Put down there, his centre and the view with him, as if he had
+        // walked in.
+        scripts::steps::placePlayer(c.hero.x, c.hero.y);
+        player::state.center = {c.hero.x, c.hero.y - (player::state.body.h >> 1)};
+        scripts::steps::cameraResetToPlayer();
+        // The trigger he stands in may start the script first.
+        for (int n = 0; n < 10 && !scriptRunning(); ++n) frame();
+        if (!scriptRunning()) start(c.starter);
+        std::vector<int32_t> lines, shown;
+        for (int n = 0; n < 9000 && scriptRunning(); ++n) {
+            if (!(cs::bools & cs::cbWaitingForAdvance) || revealing()) {
+                frame();
+                continue;
+            }
+            const Line& line = said.back();
+            lines.push_back(line.text);
+            const drune::types::Body* b = speakerOf(line.avatar);
+            const int x = b ? (b->x >> 8) - cam::cameraOffset.x : 0, y = b ? (b->y >> 8) - cam::cameraOffset.y : 0;
+            if (!b)
+                ADD_FAILURE() << "line " << line.text << ": no actor of its speaker's kind, the view at "
+                              << cam::cameraOffset.x << "," << cam::cameraOffset.y;
+            else if (y < kBoxTop && y + b->h / 3 >= 0 && x < 320 && x + b->w > 0)
+                shown.push_back(line.text);
+            else
+                ADD_FAILURE() << "line " << line.text << ": its speaker's body at " << (b->x >> 8) << "," << (b->y >> 8)
+                              << ", on the screen at " << x << "," << y << ", the view at " << cam::cameraOffset.x
+                              << "," << cam::cameraOffset.y;
+            confirm();
+        }
+        ASSERT_FALSE(scriptRunning());
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(shown, c.lines);
+        EXPECT_EQ(inputLock(), 0);
+    }
+
+    // The Professor who stood before the hero after the repair takes the
+    // fourth part, and turns back to face the hall.
+    Actor* prof = firstOfKind(links::astronomerKind());
+    ASSERT_NE(prof, nullptr);
+    holdParts(4);
+    EXPECT_EQ(run("runTalkToAstronomer"), (std::vector<int32_t>{1034, 1035}));
+    EXPECT_TRUE(partHandedOver(kFirstPart + 3));
+    EXPECT_FALSE(actors::npcs::astronomerOf(prof).walk.wantsLeft);
 }
 
 // ---- the tentacle core at the top of the basement

@@ -127,16 +127,17 @@ std::vector<int> pressesEvery(int first, int last, int every) {
 }
 
 // Back in the observatory with three parts: Clunkee's line, the parts going
-// to him, the sparks in the dark, the film, then the Professor's news.
+// up to him in his workshop, the sparks in the dark, the film, then the
+// Professor's news beside the hero.
 TEST(StoryScriptsStoryboard, TheShipsRepair) {
-    play({"repair", "0", 1100, {{0, 0}},
+    play({"repair", "0", 1200, {{0, 0}},
           {
-              {120, "repair_clunkee"},  // 1036 as the hero comes in
-              {300, "repair_sparks"},   // the repair in the dark
-              {600, "repair_film"},     // Clunkee's film
-              {1020, "repair_news"},    // 1041: three planets in reach
+              {140, "repair_clunkee"},  // 1036 from his workshop as the hero comes in
+              {350, "repair_sparks"},   // the repair in the dark
+              {640, "repair_film"},     // Clunkee's film
+              {1130, "repair_news"},    // 1041 from the Professor beside the hero: three planets in reach
           },
-          pressesEvery(60, 1080, 30)});
+          pressesEvery(60, 1180, 30)});
 }
 
 // Outside, the Professor's farewell: his card, then the map with three new

@@ -355,6 +355,8 @@ constexpr ScriptPlace kPlaces[] = {
      made<pl::throwInjuredPlanck>, 0, nullptr, true},
     {&sc::Outpost_Observatory, &npcs::AstronomerImpl, "welcomes the hero in", professorAt<pl::kProfessorWelcomesTheHero>},
     {&sc::Outpost_Observatory, &npcs::AstronomerImpl, "left after the welcome", professorLeftAfterTheWelcome},
+    {&sc::Outpost_Observatory, &npcs::AstronomerImpl, "before the hero after the repair",
+     professorAt<pl::kProfessorAfterTheRepair>},
     {&sc::Outpost_Observatory, &npcs::RudodirImpl, "runs in at the end", made<pl::rudodirRunsIn>},
     {&sc::Outpost_Basement, &npcs::AstronomerImpl, "waits by the button", professorByTheButton},
     // the prison break (lunarpenscripts_break)
