@@ -12,6 +12,7 @@
 #include "actors/robots/prisonbot.h"
 #include "actors/shard/shard.h"
 #include "drune/scenes.h"
+#include "drune/systems/camera.h"
 #include "savedata.h"
 #include "scripts/lunarpenscripts.h"
 #include "scripts/lunarpenscripts_internal.h"
@@ -30,6 +31,7 @@ using namespace detail;
 using systems::actors::Actor;
 using systems::actors::ActorRef;
 namespace mine = systems::lunarmine;
+namespace cam = drune::systems::camera;
 
 constexpr uint8_t kDrill = 3;                 // pickup kind
 constexpr uint16_t kDrillOwned = 1u << 3;     // upgradeBits
@@ -144,6 +146,32 @@ void prisonbotTakeShards() {
     }
 }
 
+// The exit warden keeps his desk by the lift's foot, out of the view of its
+// top where the player comes up: the camera goes down to him for his comment
+// on the day and the shards that fly down the shaft to him, and comes back
+// up to the player after.
+constexpr int32_t kShaftBesideTheWarden = 64;  // the view's centre left of his, over the lift's foot
+constexpr int32_t kCameraFrames = 600;         // a look arrives long before: the script goes on regardless
+
+void cameraArrives() {
+    steps::waitUntil([] { return cam::secondaryMix == cam::secondaryMixTarget; }, kCameraFrames);
+}
+
+void lookAtTheExitWarden() {
+    const Actor* bot = nearestWarden();
+    if (!bot) return;
+    const steps::Vec2i c = steps::centreOf(bot);
+    cam::lookAt(c.x - kShaftBesideTheWarden, c.y, 4, true);
+    steps::yieldFrame();
+    cameraArrives();
+}
+
+void backUpToThePlayer() {
+    steps::cameraReturnToPlayer(4, true);
+    steps::yieldFrame();
+    cameraArrives();
+}
+
 // The shift is over: back up to the penitentiary with the sounds cut.
 void backToThePenitentiary() {
     drune::scenes::cancelSfxOnSceneChange = true;
@@ -213,6 +241,8 @@ void LunarPen_AfterLeavingMineshaft(Coro&) {
     state.drill_results_index = std::min<uint8_t>(state.drill_results_index, 0xFE);
     state.drill_results_yesterday = result;
     steps::wait(15);
+    const bool commented = result == mine::mrQuotaMet || result == mine::mrMissed || result == mine::mrDied;
+    if (commented) lookAtTheExitWarden();
     switch (result) {
         case mine::mrQuotaMet:
             sayStreak(drill_results_good, state.drill_results_index);
@@ -232,6 +262,7 @@ void LunarPen_AfterLeavingMineshaft(Coro&) {
         default:
             break;
     }
+    if (commented) backUpToThePlayer();
     systems::player::setSavePoint(kAfterShift);
     steps::unlockInput();
 }

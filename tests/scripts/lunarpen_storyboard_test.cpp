@@ -1,7 +1,8 @@
 // The penitentiary through the headless harness, as a player sees it: the
 // first day's card (in English and in Arabic) and the morning in cell B;
 // the first shift: the drill, the quota and the trapdoor, the quota filled
-// in the mine, the lift up, the warden's comment and the shards he takes;
+// in the mine, the lift up, the warden's comment and the shards he takes
+// (the view down at him by the lift's foot, and back up);
 // the bed and the next day's card; the inmates' first talks (Harpon's on
 // the gallery, once the player has walked up to him); Vorore's first
 // morning, an evening delivery and the bomb's reveal; the gathering to the
@@ -30,15 +31,16 @@ TEST(LunarPenStoryboard, TheFirstCardInArabic) {
 
 TEST(LunarPenStoryboard, TheFirstShift) {
     std::vector<int> confirms = pressesEvery(60, 420, 30);  // the warden's lines
-    for (int f : pressesEvery(540, 1290, 30)) confirms.push_back(f);  // the mine's
-    play({"shift", 1300, kStill,
+    for (int f : pressesEvery(540, 1410, 30)) confirms.push_back(f);  // the mine's
+    play({"shift", 1420, kStill,
           {{340, "lunarpen_trapdoor"},            // dropped through the trapdoor into the shaft
            {520, "lunarpen_into_the_cage"},       // into the cage at the shaft's foot
            {684, "lunarpen_quota_met"},           // the quota filled in the mine: the warden's call
            {940, "lunarpen_lift_up"},             // the lift bringing the player up
-           {1060, "lunarpen_warden_comment"},     // the warden's comment on the day
-           {1120, "lunarpen_shards_taken"},       // the shards flying to him
-           {1240, "lunarpen_shards_confiscated"}},
+           {1110, "lunarpen_warden_comment"},     // the view down at the warden by the lift's foot: his comment on the day
+           {1180, "lunarpen_shards_taken"},       // the shards flying down to him
+           {1290, "lunarpen_shards_confiscated"},
+           {1400, "lunarpen_back_on_the_lift"}},  // the view back up on the player
           confirms, {{430, 480, SDLK_UP}}});
 }
 

@@ -7,6 +7,9 @@
 #include "drune/systems/camera.h"
 #include "gameinput.h"
 #include "lunarpen_fixture.h"
+#include "scripts/steps.h"
+#include "systems/cutscene.h"
+#include "systems/overlay/dialogue.h"
 #include "systems/player.h"
 #include "systems/playerinput.h"
 #include "systems/world.h"
@@ -23,16 +26,16 @@ protected:
     static void comeUpOnTheLift() { ++systems::playerinput::inputLock; }
     // Back from the mine as the game brings him: out of the cage by the
     // exit warden, who waits there, and up the lift to the halls.
-    void arriveByTheLift(const std::function<void()>& prepare) {
-        enterAt(kMineReturn, 2, prepare);
+    void arriveByTheLift(const std::function<void()>& prepare = {}, uint16_t day = 2) {
+        enterAt(kMineReturn, day, prepare);
         frames(2);
         scripts::steps::placePlayer(848, 928);
         frames(2);
     }
-    Ids comeBack(uint8_t result) {
+    Ids comeBack(uint8_t result, const std::function<void()>& eachFrame = {}) {
         mine::state.miningDayResult = result;
         comeUpOnTheLift();
-        return run("runLunarPen_AfterLeavingMineshaft");
+        return run("runLunarPen_AfterLeavingMineshaft", eachFrame);
     }
 };
 
@@ -200,8 +203,30 @@ TEST_F(MineShift, TheShaftsBottomEndsTheShiftWhereverHeLands) {
         }
 }
 
-TEST_F(MineShift, TheWardenCommentsByTheStreak) {
-    enterAt(kAfterShift, 8);
+// The warden's comments by the streak, every entry of the three tables, each
+// said with the exit warden in view above the dialogue box (he keeps his desk
+// by the lift's foot, under the view of its top where the player comes up),
+// and the view back on the player once the shards are taken.
+TEST_F(MineShift, TheWardenCommentsByTheStreakInView) {
+    namespace cam = drune::systems::camera;
+    namespace cs = systems::cutscene;
+    const auto inView = [](const drune::types::Body& b) {
+        const int x = (b.x >> 8) - cam::cameraOffset.x, y = (b.y >> 8) - cam::cameraOffset.y;
+        return x >= 0 && x + b.w <= 320 && y >= 0 && y + b.h / 3 < systems::overlay::dialogue::kShownY;
+    };
+    const auto exitWarden = [] {
+        return scripts::steps::nearestOfKind(&actors::prisonbot::PrisonBotImpl, scripts::steps::playerCentre());
+    };
+    std::vector<int32_t> unseen;
+    size_t looked = 0;
+    const auto look = [&] {
+        if (!(cs::bools & cs::cbWaitingForAdvance) || revealing() || said.size() == looked) return;
+        looked = said.size();
+        const systems::actors::Actor* w = exitWarden();
+        if (said.back().avatar == kWarden && (!w || !inView(w->body))) unseen.push_back(said.back().text);
+    };
+    arriveByTheLift({}, 8);
+    systems::playerinput::inputLock = 0;  // the lift's, taken back: each shift below comes up with its own
     struct Shift {
         uint8_t result;
         Ids lines;
@@ -227,7 +252,11 @@ TEST_F(MineShift, TheWardenCommentsByTheStreak) {
     int n = 0;
     for (const Shift& s : shifts) {
         SCOPED_TRACE(++n);
-        EXPECT_EQ(comeBack(s.result), s.lines);
+        looked = 0;
+        unseen.clear();
+        EXPECT_EQ(comeBack(s.result, look), s.lines);
+        EXPECT_EQ(unseen, Ids{}) << "the warden's lines said with him out of view";
+        EXPECT_TRUE(inView(systems::player::state.body)) << "the view is not back on the player";
         EXPECT_EQ(said.back().avatar, kWarden);
         for (const Line& l : said)
             if (l.text == 2163) {
