@@ -66,8 +66,6 @@ constexpr const char* kBrainInTheAir =
     "he hangs in the hollow's air with no floor under him that the census searches (64 px either side, 64 px "
     "down), and a player talks only from a floor; whether a ledge further off reaches his talk is left to be "
     "looked into";
-constexpr const char* kToLookInto =
-    "not explained yet: the census finds it so and has not found why; left to be looked into";
 constexpr Excuse kExcuses[] = {
     {"Bolly_Zone", "Bollybrain", 560, 816, kBrainInTheAir},
     {"Croxco_Junkyard", "Crox", 1216, 1776,
@@ -116,7 +114,8 @@ constexpr Excuse kExcuses[] = {
     {"LunarPen_Cell_D", "Rudodir", 384, 304, "hidden behind the crates (mode 1) until he bursts out; he claims no talk there"},
     {"LunarPen_Escape", "PrisonBot", 1536, 481, kPatrol},
     {"LunarPen_Escape", "PrisonBot", 2000, 609, kStandingGuard},
-    {"MP_Echelon_Industrial", "Door", 1952, 368, kToLookInto},
+    {"MP_Echelon_Industrial", "Door", 1952, 368,
+     "not explained yet: the census finds it so and has not found why; left to be looked into"},
     {"MP_Echelon_Industrial", "PrisonBot", 560, 545, kPatrol},
     {"MP_Echelon_Residential", "PcHelper", 744, 1920, kHelpPage},
     {"MP_Echelon_Residential", "PrisonBot", 880, 1345, kPatrol},
@@ -124,12 +123,9 @@ constexpr Excuse kExcuses[] = {
     {"MP_Totummy_Puzzle_2", "TotummyDoor", 960, 544, kTrialDoor},
     {"MP_Totummy_Puzzle_2", "Interactable", 385, 552, kHeldByTheCitizen},
     {"MP_Totummy_Temple", "PcHelper", 376, 400, kHelpPage},
-    {"MP_Totummy_Temple", "TotummyDoor", 1008, 752, kToLookInto},
-    {"MP_Totummy_Temple", "Door", 1992, 272, kToLookInto},
     {"MP_Wytchberg", "PcHelper", 256, 1456, kHelpPage},
     {"MP_Zandunia", "Frog", 1200, 1140, kPetted},
     {"MP_Zandunia", "Frog", 760, 1588, kPetted},
-    {"Multiplayer1", "Door", 968, 624, kToLookInto},
     {"Multiplayer1", "PcHelper", 552, 352, kHelpPage},
     {"OrangeIsland2", "Frog", 96, 740, kPetted},
     {"Outpost_Basement", "Astronomer", 296, 464, kAstronomerNeverTalks},
