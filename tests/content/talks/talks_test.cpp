@@ -114,8 +114,6 @@ constexpr Excuse kExcuses[] = {
     {"LunarPen_Cell_D", "Rudodir", 384, 304, "hidden behind the crates (mode 1) until he bursts out; he claims no talk there"},
     {"LunarPen_Escape", "PrisonBot", 1536, 481, kPatrol},
     {"LunarPen_Escape", "PrisonBot", 2000, 609, kStandingGuard},
-    {"MP_Echelon_Industrial", "Door", 1952, 368,
-     "not explained yet: the census finds it so and has not found why; left to be looked into"},
     {"MP_Echelon_Industrial", "PrisonBot", 560, 545, kPatrol},
     {"MP_Echelon_Residential", "PcHelper", 744, 1920, kHelpPage},
     {"MP_Echelon_Residential", "PrisonBot", 880, 1345, kPatrol},
