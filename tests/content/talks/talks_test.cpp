@@ -62,12 +62,7 @@ constexpr const char* kHeldByTheCitizen =
 constexpr const char* kTrainDoor =
     "it takes Up only once a train has stopped at it and opened (no interaction before), and the census stands at "
     "it with no train";
-constexpr const char* kBrainInTheAir =
-    "he hangs in the hollow's air with no floor under him that the census searches (64 px either side, 64 px "
-    "down), and a player talks only from a floor; whether a ledge further off reaches his talk is left to be "
-    "looked into";
 constexpr Excuse kExcuses[] = {
-    {"Bolly_Zone", "Bollybrain", 560, 816, kBrainInTheAir},
     {"Croxco_Junkyard", "Crox", 1216, 1776,
      "his talk at this place is the finding, which the trigger he waits in starts as the hero reaches him (the same "
      "script his Up starts): played there, it moves the story past him, and Up after it starts nothing that lasts"},
