@@ -340,6 +340,7 @@ Finding Census::measure(int level, int entity, const lv::SpawnInfo& info) {
         if (!cs::scriptInProgress()) break;
         playOutPlaceTalk();
     }
+    if (!held.get()) return notJudged("gone after the talk its place started");
     standAgain();
     frame();
     for (int n = 0; n < kOfferFrames && held.get() && hero().interactor.get() != held.get(); ++n) frame();

@@ -51,12 +51,14 @@ constexpr const char* kChopoHidden =
     "made hidden: the race's script raises the Chopo of the post the hero has reached, and only that one talks";
 constexpr const char* kPreciseHidden = "made hidden (state 1): the cave's script shows her, and only then she talks";
 constexpr const char* kAstronomerNeverTalks =
-    "his record makes him in a mode of his own, and he claims a talk only in his talking mode, which no record or "
-    "script of the story gives him";
+    "his record makes him in mode 0 (his parameter is 0): he stands and claims no talk, so no arrow shows over "
+    "him; only mode 5 talks, and the story gives it to none of his records, only to the Professor its departure "
+    "scene makes outside the observatory";
 constexpr const char* kTrialDoor = "shut until its trial is solved in the room: a code set there, not a flag of the save";
 constexpr const char* kFriendsAtTheStation =
-    "the friends' kinds start a talk on the prison's planet and the upper city's and on no other: at the station Up "
-    "starts nothing (the talk arrow shows all the same)";
+    "they stand in the arrival's trigger, and its cutscene takes them away (it removes the four and sets the "
+    "flag that keeps their records from making them again); their talks are the prison's and the upper city's, "
+    "and on this planet their kinds' Up starts nothing";
 constexpr const char* kHeldByTheCitizen =
     "the citizen who stands on it holds the talk arrow and starts the same script (judged as the citizen's)";
 constexpr const char* kTrainDoor =
