@@ -57,8 +57,9 @@ constexpr const char* kAstronomerNeverTalks =
 constexpr const char* kTrialDoor = "shut until its trial is solved in the room: a code set there, not a flag of the save";
 constexpr const char* kFriendsAtTheStation =
     "they stand in the arrival's trigger, and its cutscene takes them away (it removes the four and sets the "
-    "flag that keeps their records from making them again); their talks are the prison's and the upper city's, "
-    "and on this planet their kinds' Up starts nothing";
+    "flag that keeps their records from making them again); their talks are the prison's and the upper city's: "
+    "the inmates' kinds claim a talk on every planet and start one only there, so a player who stops just short "
+    "of the trigger by Klik sees his arrow and Up starts nothing";
 constexpr const char* kHeldByTheCitizen =
     "the citizen who stands on it holds the talk arrow and starts the same script (judged as the citizen's)";
 constexpr const char* kTrainDoor =
