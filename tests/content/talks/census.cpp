@@ -66,6 +66,36 @@ std::optional<int32_t> floorUnder(int32_t x, int32_t y0, int32_t y1) {
     return static_cast<int32_t>(hit.y);
 }
 
+// How far round a thing the census clears the creatures before the hero
+// stands at it: as far as it looks for a floor to stand on.
+constexpr int32_t kClearing = 64;
+
+// The creatures (the kinds a warp bolt captures) whose records stand within
+// kClearing px of the thing's body, or whose bodies come as near, removed,
+// and their records kept from making them again; the thing (its record
+// `own`) is left.
+void clearCreaturesAt(const ac::Actor* thing, const lv::SpawnInfo* own) {
+    const auto px = [](int32_t v) { return v >> 8; };
+    const int32_t left = px(thing->body.x) - kClearing, right = px(thing->body.x) + thing->body.w + kClearing;
+    const int32_t top = px(thing->body.y) - kClearing, bottom = px(thing->body.y) + thing->body.h + kClearing;
+    const auto near = [&](int32_t l, int32_t t, int32_t w, int32_t h) {
+        return l < right && l + w > left && t < bottom && t + h > top;
+    };
+    for (int64_t i = 0; i < sp::state.count; ++i) {
+        sp::Spawner& s = sp::spawners[i];
+        if (!s.impl || !s.impl->capture || !s.spawnInfo || s.spawnInfo == own || s.actor == thing) continue;
+        if (!near(static_cast<int32_t>(s.spawnInfo->x), static_cast<int32_t>(s.spawnInfo->y), 1, 1)) continue;
+        ++s.disabledCount;
+        if (s.actor) ac::destroyActor(s.actor);
+    }
+    for (ac::Actor* a = ac::firstActor(); a;) {
+        ac::Actor* next = ac::nextActor(a);
+        if (a != thing && a->impl && a->impl->capture && near(px(a->body.x), px(a->body.y), a->body.w, a->body.h))
+            ac::destroyActor(a);
+        a = next;
+    }
+}
+
 std::string where(int level, int entity, const Finding& f) {
     const levelchecks::LevelCheck& c = levelchecks::levelChecks[level];
     const std::string at = f.kind + " (" + std::to_string(f.x) + ", " + std::to_string(f.y) + ")";
@@ -228,18 +258,39 @@ Finding Census::measure(int level, int entity, const lv::SpawnInfo& info) {
     if (!actor && entity >= 0) actor = scripts::steps::nearestOfKind(impl, {f.x, f.y});
     if (!actor) return fail("its actor could not be made");
     const ac::ActorRef held(actor);
+    // A creature at it is cleared first, as a player clears it with his gun
+    // before he stands there (in two-player mode one touch kills him).
+    clearCreaturesAt(actor, &info);
 
     // The hero on the floor under it, at its middle or as near it as he is
     // let talk; Up held until its talk starts.
-    const int32_t cx = static_cast<int32_t>((actor->body.x >> 8) + actor->body.w / 2);
-    const int32_t top = static_cast<int32_t>(actor->body.y >> 8) + actor->body.h / 2;
-    const int32_t bottom = static_cast<int32_t>(actor->body.y >> 8) + actor->body.h;
     bool claimed = false;
-    Vec2i stood{};
+    // Where he stood as the thing offered its talk, and the world's wrap
+    // then: a level that wraps shifts the world by its span as the hero is
+    // set down past its edge, and he is set down again where he stood in
+    // the world as it is now.
+    Vec2i stood{}, wrapThen{};
+    const auto stoodInLevel = [&] {
+        const auto span = [](int32_t v, int64_t cells) {
+            const int32_t n = static_cast<int32_t>(cells * 16);
+            return ((v % n) + n) % n;
+        };
+        return Watch::point({span(stood.x, w::state.width), span(stood.y, w::state.height)});
+    };
+    const auto standAgain = [&] {
+        const Vec2i wrap = cam::cameraAccumulatedWrap;
+        putHero(stood.x - (wrap.x - wrapThen.x), stood.y - (wrap.y - wrapThen.y));
+    };
     const auto tryClaim = [&] {
         for (int32_t dx : {0, -16, 16, -32, 32, -48, 48, -64, 64}) {
+            const ac::Actor* a = held.get();
+            if (!a) return;
+            const int32_t cx = static_cast<int32_t>((a->body.x >> 8) + a->body.w / 2);
+            const int32_t top = static_cast<int32_t>(a->body.y >> 8) + a->body.h / 2;
+            const int32_t bottom = static_cast<int32_t>(a->body.y >> 8) + a->body.h;
             const std::optional<int32_t> floor = floorUnder(cx + dx, top, bottom + 64);
-            if (!floor || !held.get()) continue;
+            if (!floor) continue;
+            wrapThen = cam::cameraAccumulatedWrap;
             putHero(cx + dx, *floor);
             // It offers itself within a few frames of the hero's arrival (a
             // door made as he comes waits a moment before it does).
@@ -284,12 +335,13 @@ Finding Census::measure(int level, int entity, const lv::SpawnInfo& info) {
     // what it starts is its own, played out before Up is held. Up talks once
     // he stands and nothing else runs.
     for (int round = 0; round < 3; ++round) {
-        putHero(stood.x, stood.y);
+        standAgain();
         for (int n = 0; n < kOfferFrames && !cs::scriptInProgress(); ++n) frame();
         if (!cs::scriptInProgress()) break;
         playOutPlaceTalk();
     }
-    putHero(stood.x, stood.y);
+    if (!held.get()) return notJudged("gone after the talk its place started");
+    standAgain();
     frame();
     for (int n = 0; n < kOfferFrames && held.get() && hero().interactor.get() != held.get(); ++n) frame();
     if (hero().mode == pl::pmDead) return notJudged("the hero dies where he stands at it");
@@ -303,14 +355,14 @@ Finding Census::measure(int level, int entity, const lv::SpawnInfo& info) {
     if (!cs::currentScript.proc && !entering() && held.get()) {
         // Once more as he is set down (a floor he does not stay on once the
         // place has settled, a stump's edge): Up at once.
-        putHero(stood.x, stood.y);
+        standAgain();
         frame();
         holdUp();
     }
     const starters::Starter* started = starters::starterOfScript(cs::currentScript.proc);
     if (!cs::currentScript.proc && entering()) {
         // A door: the hero walks in, and the way leads on to another scene.
-        f.what = where(level, entity, f) + " lets the hero in from " + Watch::point(stood);
+        f.what = where(level, entity, f) + " lets the hero in from " + stoodInLevel();
         return f;
     }
     if (!cs::currentScript.proc) return notJudged("starts nothing");
@@ -356,8 +408,8 @@ Finding Census::measure(int level, int entity, const lv::SpawnInfo& info) {
     }
     if (n == kTalkFrames) watch.fault("still runs after " + std::to_string(kTalkFrames) + " frames");
     if (!watch.faults.empty())
-        return fail("from " + Watch::point(stood) + ", " + watch.faults);
-    f.what = where(level, entity, f) + " runs " + f.script + " from " + Watch::point(stood);
+        return fail("from " + stoodInLevel() + ", " + watch.faults);
+    f.what = where(level, entity, f) + " runs " + f.script + " from " + stoodInLevel();
     return f;
 }
 

@@ -2,13 +2,16 @@
 // level (characters, terminals, signs, interactables, doors) is made where
 // its level's entity record puts it, in the booted game, and the player,
 // set down on the floor under it, holds Up there until its talk starts, as
-// a player does. The script that starts must be one of the story's scripts
-// that level runs (tests/content/talks/hosts.h), and, played on with every
-// line and popup confirmed, it must keep the hero in the level's walkable
-// room: every walk it sends him on ends inside the level, on the floor he
-// stood on or one he walks to without a fall, and every place it shows with
-// the camera lies inside the level. A script that takes the hero to another
-// scene (a door, a level point) is followed only until the change begins.
+// a player does (the creatures at it cleared first, as a player clears them
+// with his gun; in a level that wraps, set down again where he stood in the
+// world as its wrap has moved it). The script that starts must be one of
+// the story's scripts that level runs (tests/content/talks/hosts.h), and,
+// played on with every line and popup confirmed, it must keep the hero in
+// the level's walkable room: every walk it sends him on ends inside the
+// level, on the floor he stood on or one he walks to without a fall, and
+// every place it shows with the camera lies inside the level. A script that
+// takes the hero to another scene (a door, a level point) is followed only
+// until the change begins.
 //
 // Each record is met in the story it asks for: what its guard and its offer
 // ask of the save (tests/content/talks/asks.h) is set before the level is

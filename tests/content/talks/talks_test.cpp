@@ -51,25 +51,21 @@ constexpr const char* kChopoHidden =
     "made hidden: the race's script raises the Chopo of the post the hero has reached, and only that one talks";
 constexpr const char* kPreciseHidden = "made hidden (state 1): the cave's script shows her, and only then she talks";
 constexpr const char* kAstronomerNeverTalks =
-    "his record makes him in a mode of his own, and he claims a talk only in his talking mode, which no record or "
-    "script of the story gives him";
+    "his record makes him in mode 0 (his parameter is 0): he stands and claims no talk, so no arrow shows over "
+    "him; only mode 5 talks, and the story gives it to none of his records, only to the Professor its departure "
+    "scene makes outside the observatory";
 constexpr const char* kTrialDoor = "shut until its trial is solved in the room: a code set there, not a flag of the save";
 constexpr const char* kFriendsAtTheStation =
-    "the friends' kinds start a talk on the prison's planet and the upper city's and on no other: at the station Up "
-    "starts nothing (the talk arrow shows all the same)";
+    "they stand in the arrival's trigger, and its cutscene takes them away (it removes the four and sets the "
+    "flag that keeps their records from making them again); their talks are the prison's and the upper city's: "
+    "the inmates' kinds claim a talk on every planet and start one only there, so a player who stops just short "
+    "of the trigger by Klik sees his arrow and Up starts nothing";
 constexpr const char* kHeldByTheCitizen =
     "the citizen who stands on it holds the talk arrow and starts the same script (judged as the citizen's)";
 constexpr const char* kTrainDoor =
     "it takes Up only once a train has stopped at it and opened (no interaction before), and the census stands at "
     "it with no train";
-constexpr const char* kBrainInTheAir =
-    "he hangs in the hollow's air with no floor under him that the census searches (64 px either side, 64 px "
-    "down), and a player talks only from a floor; whether a ledge further off reaches his talk is left to be "
-    "looked into";
-constexpr const char* kToLookInto =
-    "not explained yet: the census finds it so and has not found why; left to be looked into";
 constexpr Excuse kExcuses[] = {
-    {"Bolly_Zone", "Bollybrain", 560, 816, kBrainInTheAir},
     {"Croxco_Junkyard", "Crox", 1216, 1776,
      "his talk at this place is the finding, which the trigger he waits in starts as the hero reaches him (the same "
      "script his Up starts): played there, it moves the story past him, and Up after it starts nothing that lasts"},
@@ -116,7 +112,6 @@ constexpr Excuse kExcuses[] = {
     {"LunarPen_Cell_D", "Rudodir", 384, 304, "hidden behind the crates (mode 1) until he bursts out; he claims no talk there"},
     {"LunarPen_Escape", "PrisonBot", 1536, 481, kPatrol},
     {"LunarPen_Escape", "PrisonBot", 2000, 609, kStandingGuard},
-    {"MP_Echelon_Industrial", "Door", 1952, 368, kToLookInto},
     {"MP_Echelon_Industrial", "PrisonBot", 560, 545, kPatrol},
     {"MP_Echelon_Residential", "PcHelper", 744, 1920, kHelpPage},
     {"MP_Echelon_Residential", "PrisonBot", 880, 1345, kPatrol},
@@ -124,12 +119,9 @@ constexpr Excuse kExcuses[] = {
     {"MP_Totummy_Puzzle_2", "TotummyDoor", 960, 544, kTrialDoor},
     {"MP_Totummy_Puzzle_2", "Interactable", 385, 552, kHeldByTheCitizen},
     {"MP_Totummy_Temple", "PcHelper", 376, 400, kHelpPage},
-    {"MP_Totummy_Temple", "TotummyDoor", 1008, 752, kToLookInto},
-    {"MP_Totummy_Temple", "Door", 1992, 272, kToLookInto},
     {"MP_Wytchberg", "PcHelper", 256, 1456, kHelpPage},
     {"MP_Zandunia", "Frog", 1200, 1140, kPetted},
     {"MP_Zandunia", "Frog", 760, 1588, kPetted},
-    {"Multiplayer1", "Door", 968, 624, kToLookInto},
     {"Multiplayer1", "PcHelper", 552, 352, kHelpPage},
     {"OrangeIsland2", "Frog", 96, 740, kPetted},
     {"Outpost_Basement", "Astronomer", 296, 464, kAstronomerNeverTalks},
