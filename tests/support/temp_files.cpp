@@ -70,18 +70,30 @@ std::map<std::string, std::string> folderState(const std::string& folder) {
     return state;
 }
 
-FifoUnblocker::FifoUnblocker(std::vector<std::string> paths) : paths_(std::move(paths)) {
+FifoUnblocker::FifoUnblocker(std::vector<std::string> paths, bool endless) : paths_(std::move(paths)) {
     for (const std::string& path : paths_)
         if (::mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed: " + path);
-    thread_ = std::thread([this] {
+    // Fed: held open for writing (and reading, so that opening it never
+    // waits and a write never finds it without a reader) all along, and
+    // filled again whenever a reader took some.
+    std::vector<int> fed;
+    for (const std::string& path : paths_)
+        if (endless) fed.push_back(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+    thread_ = std::thread([this, fed] {
+        const std::string zeros(4096, '\0');
         while (!stop_) {
-            for (const std::string& path : paths_) {
-                // Succeeds only while some reader has the FIFO open.
-                const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                if (fd >= 0) ::close(fd);
-            }
+            for (const int fd : fed)
+                while (::write(fd, zeros.data(), zeros.size()) > 0) {
+                }
+            if (fed.empty())
+                for (const std::string& path : paths_) {
+                    // Succeeds only while some reader has the FIFO open.
+                    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                    if (fd >= 0) ::close(fd);
+                }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        for (const int fd : fed) ::close(fd);
     });
 }
 

@@ -36,10 +36,12 @@ std::map<std::string, std::string> folderState(const std::string& folder);
 // FIFOs made at the given paths, and a thread that, while this lives, opens
 // each for writing and closes it again whenever a reader waits on it: code
 // that opens one of them and waits there for a writer reads an empty file
-// instead of holding the test for ever.
+// instead of holding the test for ever. Fed (`endless`), each is kept full
+// instead, as a device that never ends gives bytes: code that reads one to
+// its end never gets there.
 class FifoUnblocker {
 public:
-    explicit FifoUnblocker(std::vector<std::string> paths);
+    explicit FifoUnblocker(std::vector<std::string> paths, bool endless = false);
     ~FifoUnblocker();
     FifoUnblocker(const FifoUnblocker&) = delete;
     FifoUnblocker& operator=(const FifoUnblocker&) = delete;

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <map>
 #include <random>
@@ -46,9 +47,9 @@ TEST(FileServices, ReadResults) {
     fs::create_symlink(dir.path + "/loop", dir.path + "/loop");
     // Nothing is read but a regular file: a FIFO nobody writes would hold
     // the read for ever (the unblocker only keeps it from holding the test),
-    // a device may never end.
+    // a device may never end (a FIFO fed without end stands for one).
     const test::FifoUnblocker fifo({dir.path + "/fifo"});
-    fs::create_symlink("/dev/zero", dir.path + "/device");
+    const test::FifoUnblocker endless({dir.path + "/endless"}, true);
     const auto notRegular = [&](const std::string& name) {
         return "IOError: cannot open: " + dir.path + "/" + name + " (not a regular file)";
     };
@@ -62,7 +63,7 @@ TEST(FileServices, ReadResults) {
         {dir.path + "/folder", {false, "IOError: cannot open: " + dir.path + "/folder", EISDIR}},
         {dir.path + "/loop", {false, "IOError: cannot open: " + dir.path + "/loop", ELOOP}},
         {dir.path + "/fifo", {false, notRegular("fifo")}},
-        {dir.path + "/device", {false, notRegular("device")}},
+        {dir.path + "/endless", {false, notRegular("endless")}},
     };
     for (const auto& c : cases) {
         Outcome o = take(velmoReadFile(c.path.c_str()));
@@ -121,12 +122,29 @@ TEST(FileServices, ReadsAreRefusedPastTheLimitOfTheFilesKind) {
     }
 
     // A file that gives more than its size says (the system's own files of
-    // several MiB that say 0 bytes) is cut off one byte past its limit.
-    if (fs::exists("/proc/kallsyms")) {
-        fs::create_symlink("/proc/kallsyms", dir.path + "/options.ini");
-        const Outcome endless = take(velmoReadFile((dir.path + "/options.ini").c_str()));
-        EXPECT_FALSE(endless.ok);
-        EXPECT_EQ(endless.text, "IOError: too large to read: " + dir.path + "/options.ini (more than 262144 bytes)");
+    // several MiB that say 0 bytes; one that grows as it is read) is cut off
+    // one byte past its limit: here one empty when it is opened that grows
+    // by 64 KiB before each read, fed to four times its limit.
+    {
+        static std::string growing;
+        static uintmax_t fed;
+        growing = dir.path + "/options.ini";
+        fed = 0;
+        writeWholeFile(growing, "");
+        velmo::files::setFailureHook([](FileStep step, const char* path) {
+            constexpr size_t kPiece = 64 * 1024, kFedTo = 4 * 256 * 1024;
+            if (step == FileStep::read && path == growing && fed < kFedTo) {
+                std::ofstream(growing, std::ios::binary | std::ios::app) << std::string(kPiece, 'x');
+                fed += kPiece;
+            }
+            return 0;
+        });
+        const Outcome endless = take(velmoReadFile(growing.c_str()));
+        velmo::files::setFailureHook(nullptr);
+        EXPECT_FALSE(endless.ok) << "read whole: " << endless.text.size() << " bytes of the " << fed << " fed";
+        if (!endless.ok) {
+            EXPECT_EQ(endless.text, "IOError: too large to read: " + growing + " (more than 262144 bytes)");
+        }
     }
 }
 
@@ -137,17 +155,21 @@ TEST(FileServices, WriteResults) {
         std::string path;
         std::string bytes;
         Outcome expected;
+        Failures failures = {};  // met at the system's steps
     } cases[] = {
         {dir.path + "/new.txt", "hello\n", {true, ""}},
         {dir.path + "/empty.txt", "", {true, ""}},
         {dir.path + "/zero.bin", std::string("a\0b", 3), {true, ""}},
         {dir.path + "/nofolder/x.txt", "x", {false, "IOError: cannot open: " + dir.path + "/nofolder/x.txt"}},
         {dir.path + "/folder", "x", {false, "IOError: cannot open: " + dir.path + "/folder"}},
-        // Unwritable whoever runs the test: below a plain file, and in a read-only file system.
+        // Unwritable whoever runs the test: below a plain file, and in a
+        // read-only file system (made so where the file would be made).
         {dir.path + "/new.txt/x", "x", {false, "IOError: cannot open: " + dir.path + "/new.txt/x"}},
-        {"/proc/velmo-test.txt", "x", {false, "IOError: cannot open: /proc/velmo-test.txt"}},
+        {dir.path + "/read-only.txt", "x", {false, "IOError: cannot open: " + dir.path + "/read-only.txt"},
+         {{FileStep::create, EROFS}}},
     };
     for (const auto& c : cases) {
+        const Injected injected(c.failures);
         Outcome o = write(c.path, c.bytes);
         EXPECT_EQ(o.ok, c.expected.ok) << c.path;
         EXPECT_EQ(o.text, c.expected.text) << c.path;

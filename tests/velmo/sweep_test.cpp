@@ -223,13 +223,15 @@ TEST(FileServices, ARecordThatIsAlsoAFileElsewhereIsMovedAsideNotWritten) {
 // finds it in use until the first ends.
 int lockAsNfsDoes(FileStep step, const char* path) {
     if (step != FileStep::lock) return 0;
-    std::error_code ec;
-    const fs::path wanted = fs::canonical(path, ec);
-    for (const auto& fd : fs::directory_iterator("/proc/self/fd", ec)) {
-        if (fs::read_symlink(fd.path(), ec) != wanted) continue;
-        std::string flags = readWholeFile("/proc/self/fdinfo/" + fd.path().filename().string());
-        const size_t at = flags.find("flags:");
-        if (at != std::string::npos && (std::stoi(flags.substr(at + 6), nullptr, 8) & O_ACCMODE) != O_RDONLY) return 0;
+    struct stat wanted {};
+    if (::stat(path, &wanted) != 0) return EBADF;
+    // The descriptors this process holds on the file (handed out lowest
+    // first: the test holds a handful), and how each was opened.
+    for (int fd = 0; fd < 1024; ++fd) {
+        struct stat st {};
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || ::fstat(fd, &st) != 0 || st.st_dev != wanted.st_dev || st.st_ino != wanted.st_ino) continue;
+        if ((flags & O_ACCMODE) != O_RDONLY) return 0;
     }
     return EBADF;
 }

@@ -51,7 +51,7 @@ bool Played::bind(const char* modulePath) {
     const bool all = find(probe.sprites, "playedSprites") && find(probe.body, "playedBody") &&
                      find(probe.camera, "playedCamera") && find(probe.floor, "playedFloor") &&
                      find(actors, "playedActors") && find(measuring, "playedMeasuring") && find(kind, "playedKind") &&
-                     find(steady, "playedSteady") && find(serial, "playedSerial") &&
+                     find(steady, "playedSteady") && find(serial, "playedSerial") && find(madeAt, "playedMadeAt") &&
                      find(comingToRest, "playedComingToRest") && find(entity, "playedEntity") && find(rides, "playedRides") && find(hero, "playedHero") &&
                      find(speaker, "playedSpeaker") && find(speakerActors, "playedSpeakerActors") &&
                      find(line, "playedLine") && find(nameTagRow, "playedNameTagRow") && find(plant, "playedPlant");

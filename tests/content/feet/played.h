@@ -34,6 +34,7 @@ struct Played {
     const char* (*kind)(int32_t) = nullptr;
     int32_t (*steady)(int32_t) = nullptr;
     int32_t (*serial)(int32_t) = nullptr;
+    bool (*madeAt)(int32_t, int32_t*) = nullptr;
     int32_t (*comingToRest)(int32_t, int32_t*, int32_t) = nullptr;
     int32_t (*entity)(int32_t) = nullptr;
     const char* (*rides)(int32_t) = nullptr;

@@ -22,6 +22,7 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <span>
 
 #include "systems/overlay/dialogue.h"
 #include "tests/scripts/chain/chain.h"
@@ -216,29 +217,40 @@ TEST(Laboratory, TheGoonsAtTheWindowStandOnTheFloor) {
 // planted: drawn sunk into the floor, whether they stay, or go a few frames
 // after they come to rest in view (judged on the frames they had; the first
 // of them goes before the camera shows its feet, so only two are judged).
+// A name in the table of those gone early excuses the one goon it names,
+// not the other of its kind in its chapter.
 TEST(Laboratory, TheLookAtTheFeetSeesPlantedGoons) {
     const std::string save = laboratorySave();
     ASSERT_FALSE(save.empty());
+    const chain::GoneEarly oneGoon[] = {
+        {kLaboratory, "Goon", -1, 1498, 1600, "planted: the one goon at the window named gone early"}};
     struct Case {
         const char* what;
         int sink, leaveAfter;
+        std::span<const chain::GoneEarly> named;  // those gone early
         const char* seen;  // in a failure that names a Goon
         int goons;         // so failed
     };
     const Case cases[] = {
-        {"sunk 3 px", 3, 0, "in the floor; so still after 48 frames", 3},
-        {"sunk 3 px, gone once drawn at rest for 12 frames", 3, 12, "frames it had before it went (gone from the screen)", 2},
+        {"sunk 3 px", 3, 0, {}, "in the floor; so still after 48 frames", 3},
+        {"sunk 3 px, gone once drawn at rest for 12 frames", 3, 12, {}, "frames it had before it went (gone from the screen)", 2},
+        {"sunk 3 px, gone once drawn at rest for 12 frames, one of them named gone early", 3, 12, oneGoon,
+         "frames it had before it went (gone from the screen)", 1},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         testing::TestPartResultArray failures;
+        std::string unneeded;
         {
             testing::ScopedFakeTestPartResultReporter reporter(
                 testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
             chain::Player player(save);
             player.onstage().plant("Goon", k.sink, k.leaveAfter);
+            player.onstage().goneEarlyNames(k.named);
             intoTheLaboratory(player);
+            unneeded = player.onstage().unneeded(kLaboratory);
         }
+        EXPECT_EQ(unneeded, "") << "the goon named gone early, not excused";
         int seen = 0;
         for (int i = 0; i < failures.size(); ++i) {
             const std::string m = failures.GetTestPartResult(i).message();

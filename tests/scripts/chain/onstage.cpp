@@ -40,6 +40,12 @@ std::vector<int> boxTops(const hw::SharedHardwareBlock& block, feet::Painter& pa
     return tops;
 }
 
+// A character as the table of those gone early names it.
+std::string goneOne(const std::string& kind, int32_t record, int32_t x, int32_t y) {
+    return kind + (record >= 0 ? " of the level's record " + std::to_string(record) : std::string(" a script made")) +
+           ", first drawn at " + std::to_string(x) + "," + std::to_string(y);
+}
+
 std::string quoted(const std::string& line) {
     std::string out = line.substr(0, 60);
     std::replace(out.begin(), out.end(), '\n', ' ');
@@ -63,7 +69,7 @@ Onstage::~Onstage() {
     for (const Pending& p : pending_)
         if (!excuseGone(p))
             fail(p.moment + ": " + p.first + "; so in each of the " + std::to_string(p.frames) +
-             " frames it had before the play ended");
+                 " frames it had before the play ended (" + which(p) + ")");
 }
 
 void Onstage::plant(const char* kind, int sink, int leaveAfter) {
@@ -78,14 +84,17 @@ void Onstage::leg(const char* chapter, const char* leg) {
 std::string Onstage::at(int frame) const { return std::string(chapter_) + ", " + leg_ + ", frame " + std::to_string(frame); }
 
 bool Onstage::excuseGone(const Pending& p) {
-    const std::span<const GoneEarly> names = goneEarly();
+    const std::span<const GoneEarly> names = goneEarly_;
     for (size_t i = 0; i < names.size(); ++i)
-        if (chapter_ == std::string_view(names[i].chapter) && p.kind == names[i].kind) {
+        if (chapter_ == std::string_view(names[i].chapter) && p.kind == names[i].kind && p.record == names[i].record &&
+            p.madeX == names[i].x && p.madeY == names[i].y) {
             ++goneExcused_[i];
             return true;
         }
     return false;
 }
+
+std::string Onstage::which(const Pending& p) { return goneOne(p.kind, p.record, p.madeX, p.madeY); }
 
 void Onstage::keepPicture() {
     if (!pictures_) return;
@@ -209,7 +218,11 @@ void Onstage::feetOf(const std::vector<feet::OnScreen>& these, const std::vector
         measured_[a.kind].insert(a.serial);
         const bool looking =
             std::any_of(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.serial == a.serial; });
-        if (!f.holds && !looking && !failed_.count(a.serial)) pending_.push_back({a.serial, a.kind, moment, f.what});
+        if (!f.holds && !looking && !failed_.count(a.serial)) {
+            int32_t made[2] = {};
+            played_.madeAt(a.slot, made);
+            pending_.push_back({a.serial, a.kind, moment, f.what, 0, a.entity, made[0], made[1]});
+        }
     }
 }
 
@@ -267,7 +280,8 @@ void Onstage::afterFrame(int level, int frame) {
         else
             fail(p->moment + ": " + p->first + "; so in each of the " + std::to_string(p->frames) +
                  " frames it had before it went (" +
-                 (a == actors.end() ? std::string("gone from the screen") : f.what.substr(f.what.find("): ") + 3)) + ")");
+                 (a == actors.end() ? std::string("gone from the screen") : f.what.substr(f.what.find("): ") + 3)) +
+                 "), and no row of those gone early names it (" + which(*p) + ")");
         p = pending_.erase(p);
     }
 }
@@ -283,9 +297,10 @@ std::string Onstage::summary() const {
     for (const auto& [i, n] : excused_)
         o << (i == excused_.begin()->first ? " (" : "; ") << names[i].tag << " line " << names[i].line << ": " << n;
     if (!excused_.empty()) o << ")";
-    const std::span<const GoneEarly> gone = goneEarly();
+    const std::span<const GoneEarly> gone = goneEarly_;
     for (const auto& [i, n] : goneExcused_)
-        o << "; " << n << " gone early, not judged: " << gone[i].kind << " (\"" << gone[i].why << "\")";
+        o << "; " << n << " gone early, not judged: " << goneOne(gone[i].kind, gone[i].record, gone[i].x, gone[i].y)
+          << " (\"" << gone[i].why << "\")";
     o << "; " << ends_ << " scripts' ends; " << rested_ << " rests of actors a script made; " << measured
       << " characters measured on their floors (" << measures_ << " looks, " << again_ << " looks again)";
     for (const auto& [why, n] : unmeasured_) o << "; " << n << " not measured: " << why;
@@ -315,11 +330,11 @@ std::string Onstage::unneeded(const std::string& chapter) const {
         if (chapter == names[i].chapter && !excused_.count(i))
             out += std::string("\n  ") + names[i].tag + " line " + std::to_string(names[i].line) + " (\"" + names[i].why +
                    "\"): its speaker was seen, or the line never said";
-    const std::span<const GoneEarly> gone = goneEarly();
+    const std::span<const GoneEarly> gone = goneEarly_;
     for (size_t i = 0; i < gone.size(); ++i)
         if (chapter == gone[i].chapter && !goneExcused_.count(i))
-            out += std::string("\n  ") + gone[i].kind + " gone early (\"" + gone[i].why +
-                   "\"): none went before its feet met its floor";
+            out += "\n  " + goneOne(gone[i].kind, gone[i].record, gone[i].x, gone[i].y) + ", gone early (\"" + gone[i].why +
+                   "\"): it did not go before its feet met its floor";
     return out;
 }
 

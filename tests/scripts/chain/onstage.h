@@ -34,10 +34,12 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "tests/content/feet/played.h"
+#include "tests/scripts/chain/unseen.h"
 
 namespace harness {
 class Session;
@@ -82,6 +84,9 @@ public:
     // The unseen lines and those gone early named for the chapter that
     // excused none in this run, one per line of the text.
     std::string unneeded(const std::string& chapter) const;
+    // A test's own table of those gone early from now on, in place of the
+    // chain's (unseen.h).
+    void goneEarlyNames(std::span<const GoneEarly> names) { goneEarly_ = names; }
 
 private:
     // A character whose feet did not meet its floor at a moment.
@@ -89,6 +94,9 @@ private:
         int32_t serial;  // the character's (feet::OnScreen)
         std::string kind, moment, first;
         int frames = 0;
+        // Which one it is, as the table of those gone early names it: the
+        // level's record that made it (-1: a script did), where it was made.
+        int32_t record = -1, madeX = 0, madeY = 0;
     };
     // A character that came to rest out of view, measured once in view.
     struct Awaiting {
@@ -104,6 +112,8 @@ private:
     void fail(const std::string& message);
     // Whether the table of those gone early names the character (counted).
     bool excuseGone(const Pending& p);
+    // The character as the table of those gone early names it, in words.
+    static std::string which(const Pending& p);
     // The screen, as onstage-<chapter>-<n>.png in the folder `pictures`.
     void keepPicture();
     std::string at(int frame) const;
@@ -125,6 +135,7 @@ private:
     std::map<std::string, int> unmeasured_;  // "<kind>: <why>" a character was not measured, and how often
     std::map<size_t, int> excused_;          // lines each unseen line's name excused (by its index)
     std::map<size_t, int> goneExcused_;      // characters each gone-early name excused (by its index)
+    std::span<const GoneEarly> goneEarly_ = goneEarly();
 };
 
 }  // namespace chain

@@ -77,16 +77,18 @@ constexpr Unseen kUnseen[] = {
 
 // clang-format off
 constexpr GoneEarly kGoneEarly[] = {
-    {"croxco_trades", "Apo", "its level closes a frame after the script's end: one frame of its idle, whose lowest feet come 2 px over the floor, is all it had"},
-    {"zandunia_raid", "Goon", "Mamacuda's goons drop in: each hangs a moment where it is made, over the floor, then falls to it"},
-    {"totummy_mamacuda", "Goon", "Mamacuda's goons drop in: each hangs a moment where it is made, over the floor, then falls to it"},
-    {"prison_break", "Vorore", "Vorore hops out of the vent's mouth at the view's left edge: met mid-hop, drawn 12 px up by it, his feet at the view's edge 3 frames on; he lands on the ledge"},
-    {"prison_break", "Klik", "Klik waits at the vent's mouth, a frame of his idle 2 px up; the camera, gliding back to the hero, leaves his feet two frames after it shows them"},
-    {"huntdown", "VuviRevur", "the hunt puts Anna Conda in place out of sight, a moment over the floor there before the jump on"},
-    {"huntdown", "Rarevu", "the hunt puts Rarevu in place out of sight, a moment over the floor there before the jump on"},
-    {"huntdown", "Riveze", "the hunt puts Mow Man in place out of sight, a moment over the floor there before the jump on"},
-    {"heavens_gate", "MamacudaOutside", "her idle lifts her feet 2 px; the view leaves her before a frame of it meets the floor"},
-    {"xenolith", "Xeno", "the lightning arena's Xenos are made in the air and hang there a moment as the view leaves them"},
+    {"croxco_trades", "Apo", 5, 168, 1408, "its level closes a frame after the script's end: one frame of its idle, whose lowest feet come 2 px over the floor, is all it had"},
+    {"zandunia_raid", "Goon", -1, 1256, 924, "Mamacuda's goons drop in: each hangs a moment where it is made, over the floor, then falls to it"},
+    {"totummy_mamacuda", "Goon", -1, 596, 984, "Mamacuda's goons drop in: each hangs a moment where it is made, over the floor, then falls to it"},
+    {"totummy_mamacuda", "Goon", -1, 768, 1080, "Mamacuda's goons drop in: each hangs a moment where it is made, over the floor, then falls to it"},
+    {"prison_break", "Vorore", -1, 418, 288, "Vorore hops out of the vent's mouth at the view's left edge: met mid-hop, drawn 12 px up by it, his feet at the view's edge 3 frames on; he lands on the ledge"},
+    {"prison_break", "Klik", -1, 500, 288, "Klik waits at the vent's mouth, a frame of his idle 2 px up; the camera, gliding back to the hero, leaves his feet two frames after it shows them"},
+    {"huntdown", "VuviRevur", -1, -9, -10007, "the hunt puts Anna Conda in place out of sight, a moment over the floor there before the jump on"},
+    {"huntdown", "Rarevu", -1, -8, -10011, "the hunt puts Rarevu in place out of sight, a moment over the floor there before the jump on"},
+    {"huntdown", "Riveze", -1, -8, -10011, "the hunt puts Mow Man in place out of sight, a moment over the floor there before the jump on"},
+    {"heavens_gate", "MamacudaOutside", 8, 864, 832, "her idle lifts her feet 2 px; the view leaves her before a frame of it meets the floor"},
+    {"xenolith", "Xeno", -1, 895, 968, "the lightning arena's Xenos are made in the air and hang there a moment as the view leaves them"},
+    {"xenolith", "Xeno", -1, 463, 968, "the lightning arena's Xenos are made in the air and hang there a moment as the view leaves them"},
 };
 // clang-format on
 

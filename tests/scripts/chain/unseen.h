@@ -26,12 +26,16 @@ std::span<const Unseen> unseenLines();
 // The characters of the chained playthrough whose feet, off their floor at
 // a moment, are not judged when they go (out of view, up or down by their
 // own motion, or with their level) before the frames the look at the feet
-// gives them, each named: the chapter, the kind, and why. Any other that
-// goes early is judged on the frames it had, and every name here must excuse
-// one in its chapter's run.
+// gives them, each named: the chapter, the kind, the one character (the
+// level's record that made it, or none when a script did, and where it was
+// made), and why. Any other that goes early, of the same kind in the same
+// chapter too, is judged on the frames it had, and every name here must
+// excuse one in its chapter's run.
 struct GoneEarly {
     const char* chapter;
     const char* kind;
+    int record;  // the index of the level's record that made it; -1: a script made it
+    int x, y;    // where its body was in the first frame it drew (pixels, its top left)
     const char* why;
 };
 

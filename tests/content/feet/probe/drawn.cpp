@@ -83,6 +83,8 @@ int32_t keepDrawing(ac::Actor* actor) {
     drawn[slot].ref = ac::ActorRef(actor);
     drawn[slot].bodyY = static_cast<int32_t>(actor->body.y >> 8);
     drawn[slot].serial = ++gSerial;
+    drawn[slot].madeX = static_cast<int32_t>(actor->body.x >> 8);
+    drawn[slot].madeY = drawn[slot].bodyY;
     return slot;
 }
 

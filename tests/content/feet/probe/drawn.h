@@ -22,6 +22,7 @@ struct Drawn {
     int32_t bodyY = 0;
     int32_t steady = 0;  // frames the body's y has not changed
     int32_t serial = 0;  // the actors kept, counted from 1 in the order they were first kept
+    int32_t madeX = 0, madeY = 0;  // where its body was when it was first kept (pixels, its top left)
 };
 // By slot of the actor pool; an entry counts while its `ref` still names the
 // actor in the slot.

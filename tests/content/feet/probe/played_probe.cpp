@@ -119,6 +119,13 @@ PROBE_EXPORT int32_t playedSteady(int32_t slot) { return actorAt(slot) ? drawn[s
 
 PROBE_EXPORT int32_t playedSerial(int32_t slot) { return actorAt(slot) ? drawn[slot].serial : 0; }
 
+PROBE_EXPORT bool playedMadeAt(int32_t slot, int32_t* out) {
+    if (!actorAt(slot)) return false;
+    out[0] = drawn[slot].madeX;
+    out[1] = drawn[slot].madeY;
+    return true;
+}
+
 PROBE_EXPORT int32_t playedComingToRest(int32_t frames, int32_t* slots, int32_t max) {
     int32_t n = 0;
     for (ac::Actor* a = ac::firstActor(); a && n < max; a = ac::nextActor(a))

@@ -18,6 +18,8 @@
 //   playedSteady(slot)        frames its body's height has not changed
 //   playedSerial(slot)        the actor's number, counted from 1 in the order
 //                             the actors were first seen drawing
+//   playedMadeAt(slot, xy)    where its body was in the first frame it drew
+//                             (pixels, its top left): where it was made
 //   playedComingToRest(frames, slots, max)
 //                             the slots of the actors whose bodies have kept
 //                             their height for just that many frames, drawn

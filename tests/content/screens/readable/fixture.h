@@ -54,19 +54,20 @@ protected:
     }
     void TearDown() override {
         // What the allowances given in the run excused, by name, and where.
-        // One for the run's language, given to a screen of its own, that
-        // excused nothing is a fault: it names a fault that is not there.
+        // One for the run's language that excused nothing on a screen it
+        // names (or, naming none, on all it was given to) is a fault: it
+        // names a fault that is not there.
         int excused = 0;
         std::string byName;
         for (const auto& [key, use] : uses_) {
-            excused += use.excused;
+            excused += use.all.excused;
             std::string where;
             int listed = 0;
             for (const std::string& s : use.where)
                 if (++listed <= kWhereListed) where += (listed > 1 ? ", " : "") + s;
             if (listed > kWhereListed) where += " and " + std::to_string(listed - kWhereListed) + " more";
-            byName += "\n  " + std::to_string(use.excused) + ": " + use.reason +
-                      (use.excused ? " (on " + where + ")" : std::string());
+            byName += "\n  " + std::to_string(use.all.excused) + ": " + use.reason +
+                      (use.all.excused ? " (on " + where + ")" : std::string());
         }
         for (const std::string& idle : excusedNothing()) faults_.push_back(idle);
         std::printf("%d texts judged on %d screens, %d faults excused by %zu allowances%s\n", judged_, screens_, excused,
@@ -84,16 +85,35 @@ protected:
 
     int language() const { return GetParam() % 8; }
 
-    // The allowances given in the run so far (for its language, to a
-    // screen of their own) that excused nothing, each told.
+    // The allowances given in the run so far (for its language) that
+    // excused nothing, each told: one that names its screens, on each of
+    // them it was given to; one for every screen, on all of them together.
     std::vector<std::string> excusedNothing() const {
         std::vector<std::string> told;
-        for (const auto& [key, use] : uses_)
-            if (!use.excused)
-                told.push_back("the allowance \"" + use.reason + "\" excused nothing in " + kLanguages[language()] +
-                               ": read with it on " + std::to_string(use.screens) + " screens (" + use.first +
-                               (use.screens > 1 ? ", ..." : "") + "), none of them showed its fault");
+        const auto idle = [&](const Use& use, const Given& given, const std::string& on) {
+            if (!given.excused)
+                told.push_back("the allowance \"" + use.reason + "\" excused nothing in " + kLanguages[language()] + on +
+                               ": read with it on " + std::to_string(given.screens) + " screens (" + given.first +
+                               (given.screens > 1 ? ", ..." : "") + "), none of them showed its fault");
+        };
+        for (const auto& [key, use] : uses_) {
+            if (use.byScreen.empty()) idle(use, use.all, "");
+            for (const auto& [screen, given] : use.byScreen) idle(use, given, " on \"" + screen + "\"");
+        }
         return told;
+    }
+    // Keeps what the allowances given to a screen (named without the
+    // language) excused there, for the run's end.
+    void noteExcused(const std::string& id, const std::vector<Allowance>& given, const Excused& excused) {
+        for (size_t i = 0; i < given.size(); ++i) {
+            Use& use = uses_[useKey(given[i])];
+            use.reason = given[i].reason;
+            const int n = i < excused.size() ? static_cast<int>(excused[i].size()) : 0;
+            use.all.add(id, n);
+            if (n) use.where.insert(id);
+            for (const std::string& s : given[i].screens)
+                if (id.find(s) != std::string::npos) use.byScreen[s].add(id, n);
+        }
     }
     void wait(int frames) { session_->run(frames); }
     bool until(const std::function<bool()>& condition, int limit = 600) {
@@ -129,14 +149,7 @@ protected:
         Excused excused;
         std::vector<Fault> found = inspect(frame, given, &unread, meant, &excused);
         judged_ += static_cast<int>(frame.texts.size());
-        for (size_t i = 0; i < given.size(); ++i) {
-            Use& use = uses_[useKey(given[i])];
-            use.reason = given[i].reason;
-            if (!use.screens++) use.first = id;
-            const int n = i < excused.size() ? static_cast<int>(excused[i].size()) : 0;
-            use.excused += n;
-            if (n) use.where.insert(id);
-        }
+        noteExcused(id, given, excused);
         for (const Unread& u : unread)
             if (!u.named.empty())
                 unread_.push_back(screen + ": line " + std::to_string(u.line + 1) + " of " + u.text + ": " + u.reason +
@@ -227,13 +240,21 @@ protected:
     int judged_ = 0;  // texts read on the screens
     // Each allowance given in the run (by what it names: its kind, element,
     // languages, screens and reason): what it excused, all screens
-    // together, on which of them, and on how many it was given.
+    // together and on each of the screens it names, and on which screens.
+    struct Given {
+        int screens = 0;    // read with it
+        int excused = 0;    // faults it let pass there
+        std::string first;  // the first screen it was given to
+        void add(const std::string& id, int n) {
+            if (!screens++) first = id;
+            excused += n;
+        }
+    };
     struct Use {
         std::string reason;
-        int excused = 0;
+        Given all;
+        std::map<std::string, Given> byScreen;  // by each screen it names (none: it names none)
         std::set<std::string> where;
-        int screens = 0;
-        std::string first;  // the first screen it was given to
     };
     static std::string useKey(const Allowance& a) {
         std::string key = std::to_string(a.kind) + "/" + std::to_string(a.element) + "/" + std::to_string(a.over) +

@@ -49,22 +49,29 @@ const std::vector<Allowance> kTitle = {
 // Texts that stand on no panel by design: the title's menus, the licences,
 // the new best's banner, the fishing game's prompts.
 // The menu's rows stand off the card's panel with the erase question up (in
-// every language), beside the third and fourth files' cards (in the
-// languages whose rows reach off it there), and with the line of what could
-// not be done under them (the settings' or the language's, in every
-// language but Arabic).
+// every language), beside the third file's card (in French, Spanish,
+// Japanese and Portuguese, whose rows reach off it there) and the fourth's
+// (in Spanish and Portuguese), and with the line of what could not be done
+// under them: the settings' (in French, Spanish, Japanese, Chinese and
+// Portuguese), the language's (in English, Japanese, Chinese and German).
 const std::vector<Allowance> kTitleMenu =
     kTitle + std::vector<Allowance>{
                  {Allowance::textOffPanel, readable::eTitleMenu,
                   "the menu's rows and the erase question stand on the sky, no panel behind them",
                   0, -1, readable::kEveryLanguage, {"title-erase"}},
                  {Allowance::textOffPanel, readable::eTitleMenu,
-                  "the menu's rows stand on the sky beside a file's card, no panel behind them",
-                  0, -1, readable::kFr | readable::kEs | readable::kJa | readable::kPt, {"title-tab2", "title-tab3"}},
+                  "the menu's rows stand on the sky beside the third file's card, no panel behind them",
+                  0, -1, readable::kFr | readable::kEs | readable::kJa | readable::kPt, {"title-tab2"}},
                  {Allowance::textOffPanel, readable::eTitleMenu,
-                  "the menu's rows stand on the sky over the line of what could not be done, no panel behind them",
-                  0, -1, readable::kEveryLanguage & ~readable::kAr,
-                  {"title-settings-not-saved", "title-language-not-saved"}}};
+                  "the menu's rows stand on the sky beside the fourth file's card, no panel behind them",
+                  0, -1, readable::kEs | readable::kPt, {"title-tab3"}},
+                 {Allowance::textOffPanel, readable::eTitleMenu,
+                  "the menu's rows stand on the sky over the settings' line of what could not be done, no panel behind them",
+                  0, -1, readable::kFr | readable::kEs | readable::kJa | readable::kZh | readable::kPt,
+                  {"title-settings-not-saved"}},
+                 {Allowance::textOffPanel, readable::eTitleMenu,
+                  "the menu's rows stand on the sky over the language's line of what could not be done, no panel behind them",
+                  0, -1, readable::kEn | readable::kJa | readable::kZh | readable::kDe, {"title-language-not-saved"}}};
 const std::vector<Allowance> kTitleOptions =
     kTitle + std::vector<Allowance>{
                  {Allowance::textOffPanel, readable::eTitleMenu,

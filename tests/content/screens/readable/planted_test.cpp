@@ -7,7 +7,9 @@
 // every plant's picture there).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,23 +33,42 @@ TEST_P(ScreensReadCleanly, PlantedFaults) {
 
     // An allowance for a fault the screen does not have: told once the run
     // is over when it is for the run's language and the screen it names was
-    // read, not when it is for another language or another screen.
+    // read, not when it is for another language or another screen. One that
+    // names two screens is told for the one where it excused nothing, though
+    // it excused a fault on the other (the allowances' screen: its text
+    // "FREE" off its panel).
     {
         using readable::Allowance;
         const unsigned here = readable::languageBit(language()), elsewhere = readable::languageBit(language() + 1);
+        const Allowance twoScreens = {Allowance::textOffPanel, readable::ePlantedAllowed,
+                                      "planted: off its panel on one of its two screens", 0, -1, here,
+                                      {"planted-clean", "planted-allowed"}};
         read("planted-clean",
              {{Allowance::textOffPanel, readable::ePlantedAllowed, "planted: nothing off its panel here", 0, -1, here,
                {"planted-clean"}},
               {Allowance::textOffPanel, readable::ePlantedAllowed, "planted: for another language", 0, -1, elsewhere},
               {Allowance::textOffPanel, readable::ePlantedAllowed, "planted: for another screen", 0, -1, here,
-               {"planted-elsewhere"}}});
+               {"planted-elsewhere"}},
+              twoScreens});
+        plant(readable::kPlantAllowances);
+        readable::Excused excused;
+        readable::inspect(readable::capture(*session_, probe_), {twoScreens}, nullptr, {}, &excused);
+        ASSERT_EQ(excused.size(), 1u);
+        EXPECT_EQ(excused[0].size(), 1u) << "\"FREE\" off its panel on the allowances' screen, excused";
+        noteExcused("planted-allowed", {twoScreens}, excused);
         const std::vector<std::string> told = excusedNothing();
         std::string all;
         for (const std::string& t : told) all += "\n  " + t;
-        const std::string idle = std::string("the allowance \"planted: nothing off its panel here\" excused nothing in ") +
-                                 readable::kLanguages[language()] + ": read with it on 1 screens (planted-clean)";
-        EXPECT_TRUE(told.size() == 1 && told[0].find(idle) == 0)
-            << "an allowance that excused nothing is not told as \"" << idle << "...\" alone; told:" << all;
+        const std::string in = std::string(" excused nothing in ") + readable::kLanguages[language()];
+        const std::string idle[] = {
+            "the allowance \"planted: nothing off its panel here\"" + in +
+                " on \"planted-clean\": read with it on 1 screens (planted-clean)",
+            "the allowance \"planted: off its panel on one of its two screens\"" + in +
+                " on \"planted-clean\": read with it on 1 screens (planted-clean)"};
+        EXPECT_EQ(told.size(), std::size(idle)) << "told:" << all;
+        for (const std::string& i : idle)
+            EXPECT_TRUE(std::any_of(told.begin(), told.end(), [&](const std::string& t) { return t.find(i) == 0; }))
+                << "an allowance that excused nothing on its screen is not told as \"" << i << "...\"; told:" << all;
         uses_.clear();  // (told here, not at the run's end)
     }
 

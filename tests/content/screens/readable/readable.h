@@ -58,8 +58,8 @@
 // found, and records what it excused (Excused): the tests print what each
 // excused in their run, by name and screen. An allowance names the
 // languages and the screens where its fault shows: in a test's run, one for
-// its language, given to a screen of its own, that excused nothing fails
-// the test (fixture.h). A sprite's allowance over others names
+// its language that excused nothing on one of the screens it names (or,
+// naming none, on all it was given to) fails the test (fixture.h). A sprite's allowance over others names
 // what it may stand over (an element, or kOverAny with why): one that
 // names neither lets nothing pass. A screen's allowances name what they let pass and
 // why (Allowance): the element, by its tiles or its text, and the reason
@@ -183,8 +183,9 @@ struct Allowance {
     // The languages it is for (a set of languageBit()s), and the screens
     // (the names of those it is given to, without the language: a screen
     // whose name holds one of them), none: every screen it is given to. In
-    // a test's run, one whose languages hold the run's language, given to a
-    // screen of its own, that excused nothing is a fault (fixture.h).
+    // a test's run, one whose languages hold the run's language that
+    // excused nothing on the screens one of its names matched (or, naming
+    // none, on all it was given to) is a fault (fixture.h).
     unsigned languages = kEveryLanguage;
     std::vector<std::string> screens = {};
 
