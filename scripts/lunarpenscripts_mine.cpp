@@ -12,7 +12,6 @@
 #include "actors/robots/prisonbot.h"
 #include "actors/shard/shard.h"
 #include "drune/scenes.h"
-#include "drune/systems/camera.h"
 #include "savedata.h"
 #include "scripts/lunarpenscripts.h"
 #include "scripts/lunarpenscripts_internal.h"
@@ -31,7 +30,6 @@ using namespace detail;
 using systems::actors::Actor;
 using systems::actors::ActorRef;
 namespace mine = systems::lunarmine;
-namespace cam = drune::systems::camera;
 
 constexpr uint8_t kDrill = 3;                 // pickup kind
 constexpr uint16_t kDrillOwned = 1u << 3;     // upgradeBits
@@ -151,25 +149,18 @@ void prisonbotTakeShards() {
 // on the day and the shards that fly down the shaft to him, and comes back
 // up to the player after.
 constexpr int32_t kShaftBesideTheWarden = 64;  // the view's centre left of his, over the lift's foot
-constexpr int32_t kCameraFrames = 600;         // a look arrives long before: the script goes on regardless
-
-void cameraArrives() {
-    steps::waitUntil([] { return cam::secondaryMix == cam::secondaryMixTarget; }, kCameraFrames);
-}
 
 void lookAtTheExitWarden() {
     const Actor* bot = nearestWarden();
     if (!bot) return;
     const steps::Vec2i c = steps::centreOf(bot);
-    cam::lookAt(c.x - kShaftBesideTheWarden, c.y, 4, true);
-    steps::yieldFrame();
-    cameraArrives();
+    steps::cameraGlideAtDistanceSpeed(c.x - kShaftBesideTheWarden, c.y, 4, true);
+    steps::cameraArrives();
 }
 
 void backUpToThePlayer() {
     steps::cameraReturnToPlayer(4, true);
-    steps::yieldFrame();
-    cameraArrives();
+    steps::cameraArrives();
 }
 
 // The shift is over: back up to the penitentiary with the sounds cut.

@@ -162,6 +162,9 @@ void cameraReturnToPlayer(int32_t speed, bool eased = false);
 void cameraResetToPlayer();
 // From where the camera stands now, back to the player.
 void cameraGlideBackToPlayer(int32_t speed, bool eased = false);
+// Waits from the next frame until the camera's glide has arrived, at most
+// `bound` frames (the script goes on regardless).
+void cameraArrives(int32_t bound = 600);
 // The backdrop flash (only where the options allow flashing) and a shake.
 void screenFlash(uint16_t colour, int64_t delay, int64_t duration, uint32_t layers);
 void screenShake(int32_t amount, int32_t decay);

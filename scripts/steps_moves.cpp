@@ -116,6 +116,11 @@ void cameraGlideBackToPlayer(int32_t speed, bool eased) {
     cam::stopLooking(speed, eased);
 }
 
+void cameraArrives(int32_t bound) {
+    yieldFrame();
+    waitUntil([] { return cam::secondaryMix == cam::secondaryMixTarget; }, bound);
+}
+
 void screenFlash(uint16_t colour, int64_t delay, int64_t duration, uint32_t layers) {
     cam::bgFlash(colour, delay, duration, layers);
 }

@@ -201,8 +201,7 @@ void KilledEverythingInTheWarehouse(Coro&) {
     const int32_t speed = 1024 / ((distance >> 5) + 50);
     steps::cameraGlideRaw(kStartDoor.x, kStartDoor.y, speed);
     steps::say(kPlestro, 1438);
-    steps::yieldFrame();
-    steps::waitUntil([] { return cam::secondaryMix == cam::secondaryMixTarget; }, 600);
+    steps::cameraArrives();
     steps::wait(20);
     clearFlag(kLockedIn);
     setFlag(kWarehouseCleared);
