@@ -21,7 +21,15 @@ if(WENDLE_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g1)
   add_link_options(-fsanitize=address,undefined)
 elseif(WENDLE_SANITIZE STREQUAL "thread")
+  # GCC 12's value-range pass miscompiles instrumented code: in the two-player
+  # altar's update, "a player's bit changed" came out as "the bit was set", so
+  # a player standing in the altar was handed a slot at every frame. The pass
+  # stays off in thread-sanitizer builds (the release build compiles that
+  # function as written).
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -g1)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-fno-tree-vrp)
+  endif()
   add_link_options(-fsanitize=thread)
 elseif(NOT WENDLE_SANITIZE STREQUAL "")
   message(FATAL_ERROR "WENDLE_SANITIZE must be empty, 'address' or 'thread'")
